@@ -1,0 +1,144 @@
+// Bundle generator: draws every picture the manifest lists, at 1x and at double size.
+//   bundlegen <manifest> <bundle folder> [--sheet <png>]
+// A file whose bytes would not change is left untouched, so its time stamp stays.
+
+#include "resources/generator/Art.h"
+#include "resources/generator/Manifest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+
+namespace {
+
+QImage render(const art::Draw& draw, int w, int h, int scale)
+{
+    QImage image(w * scale, h * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    draw(p, w, h);
+    p.end();
+    return image;
+}
+
+// Writes the PNG unless the file already holds exactly these bytes.
+bool writeIfChanged(const QImage& image, const QString& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return false;
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        return true;
+    existing.close();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+void loadFonts()
+{
+    for (const char* f : { "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" }) {
+        if (QFontDatabase::addApplicationFont(f) < 0)
+            std::fprintf(stderr, "bundlegen: cannot load font %s\n", f);
+    }
+}
+
+void registerAll()
+{
+    art::Registry& r = art::registry();
+    art::registerEngine(r);
+    art::registerWords(r);
+}
+
+// One PNG with every picture of the manifest and its name under it.
+QImage contactSheet(const std::vector<bundle::ManifestEntry>& entries)
+{
+    const int cell = 170, columns = 12, label = 14;
+    int count = 0;
+    for (const auto& e : entries)
+        count += e.kind == bundle::EntryKind::Image;
+    const int rows = (count + columns - 1) / columns;
+    QImage sheet(columns * cell, rows * (cell + label), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(214, 214, 214));
+    QPainter p(&sheet);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(10);
+    p.setFont(font);
+    int i = 0;
+    for (const auto& e : entries) {
+        if (e.kind != bundle::EntryKind::Image)
+            continue;
+        const QRect box((i % columns) * cell, (i / columns) * (cell + label), cell, cell);
+        const QImage picture = render(art::registry().find(e.name), e.width, e.height, 2);
+        // checkerboard behind, so transparency shows
+        for (int y = 0; y < cell; y += 10)
+            for (int x = 0; x < cell; x += 10)
+                p.fillRect(box.x() + x, box.y() + y, 10, 10, ((x + y) / 10) % 2 ? QColor(236, 236, 236) : QColor(250, 250, 250));
+        const QSize fitted = picture.size().scaled(cell - 6, cell - 6, Qt::KeepAspectRatio);
+        const QSize shown = picture.width() <= cell - 6 && picture.height() <= cell - 6 ? picture.size() : fitted;
+        p.drawImage(QRect(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
+                        shown.width(), shown.height()),
+            picture);
+        p.setPen(Qt::black);
+        p.drawText(QRect(box.x(), box.bottom() + 1, cell, label), Qt::AlignCenter,
+            QString::fromStdString(e.name));
+        ++i;
+    }
+    return sheet;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--sheet")) {
+        std::fprintf(stderr, "usage: bundlegen <manifest> <bundle folder> [--sheet <png>]\n");
+        return 2;
+    }
+    loadFonts();
+    art::setSourceDir(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath());
+    registerAll();
+    std::vector<bundle::ManifestEntry> entries;
+    try {
+        entries = bundle::readManifest(argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bundlegen: %s\n", e.what());
+        return 1;
+    }
+    int failures = 0;
+    for (const auto& e : entries) {
+        if (e.kind == bundle::EntryKind::Image && !art::registry().find(e.name)) {
+            std::fprintf(stderr, "bundlegen: nothing draws %s\n", e.name.c_str());
+            ++failures;
+        }
+    }
+    if (failures)
+        return 1;
+    if (argc == 5)
+        return contactSheet(entries).save(argv[4]) ? 0 : 1;
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    for (const auto& e : entries) {
+        if (e.kind != bundle::EntryKind::Image)
+            continue;
+        const art::Draw draw = art::registry().find(e.name);
+        if (!writeIfChanged(render(draw, e.width, e.height, 1), out + "/" + QString::fromStdString(e.name))
+            || !writeIfChanged(render(draw, e.width, e.height, 2), out + "/" + QString::fromStdString(bundle::variantName(e)))) {
+            std::fprintf(stderr, "bundlegen: cannot write %s\n", e.name.c_str());
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,2 @@
+# Sounds of the bundle; filled in by the sound recipes.
+set(bundle_sounds)
