@@ -2,7 +2,7 @@
 #include "platform/AudioEffectPlayer.h"
 #include "platform/AudioMusicPlayer.h"
 #include "platform/Log.h"
-#include "tests/support/WavFile.h"
+#include "tests/support/AudioFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ bool eventually(const std::function<bool()>& cond, std::chrono::milliseconds lim
 class AudioPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        prepareAudioTestEnvironment();
         dir_ = fs::temp_directory_path() / ("appbox-audio-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         logLines.clear();

@@ -1,7 +1,8 @@
-#include "tests/support/WavFile.h"
+#include "tests/support/AudioFixture.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <vector>
@@ -17,6 +18,11 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 }  // namespace
+
+void prepareAudioTestEnvironment() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
 
 bool writeToneWav(const std::string& path, int milliseconds, int frequencyHz, int sampleRate) {
     const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(sampleRate) * milliseconds / 1000);
