@@ -1,10 +1,9 @@
 #include "engine/core/VXActionManager.h"
 
 #include "engine/core/VXAction.h"
+#include "engine/core/VXArrayData.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 VXActionManager* sharedManager_ = nullptr;  // one reference, held until the purge
@@ -13,7 +12,10 @@ VXActionManager* sharedManager_ = nullptr;  // one reference, held until the pur
 // One target's actions. Retain and release are explicit here: the salvage paths below hold
 // extra references on the action and the entry being stepped.
 struct VXActionManager::_hashElement {
-    std::vector<VXAction*> actions;      // retained, in the order added
+    uint32_t count() const { return actions ? actions->count : 0; }
+    VXAction* at(uint32_t i) const { return static_cast<VXAction*>(actions->items[i]); }
+
+    vxArray* actions = nullptr;          // retained, in the order added; null until the first action
     Object* target = nullptr;            // retained; also the key
     uint32_t actionIndex = 0;            // index of the action being stepped
     VXAction* currentAction = nullptr;   // the action being stepped (retained only while salvaged)
@@ -47,8 +49,7 @@ void VXActionManager::addAction(VXAction* action, Object* target, bool paused) {
     _hashElement* element = findElement(target);
     if (!element) element = addElement(target, paused);
     actionAllocWithHashElement(element);
-    action->retain();
-    element->actions.push_back(action);
+    vxArrayAppendObject(element->actions, action);
     action->startWithTarget(target);
 }
 
@@ -64,37 +65,35 @@ void VXActionManager::removeAllActionsFromTarget(Object* target) {
     if (!target) return;
     _hashElement* element = findElement(target);
     if (!element) return;
-    auto& list = element->actions;
     if (element->currentAction && !element->currentActionSalvaged &&
-        std::find(list.begin(), list.end(), element->currentAction) != list.end()) {
+        vxArrayContainsObject(element->actions, element->currentAction)) {
         element->currentAction->retain();
         element->currentActionSalvaged = true;
     }
-    std::vector<VXAction*> removed;
-    removed.swap(list);  // the list is empty before any release can call back in
+    // The entry's list is gone before any release can call back in; the index is left as it is.
+    vxArray* removed = std::exchange(element->actions, nullptr);
     if (element == currentTarget) {
         currentTargetSalvaged = true;
     } else {
         deleteHashElement(element);
     }
-    for (auto it = removed.rbegin(); it != removed.rend(); ++it) (*it)->release();
+    vxArrayFree(removed);  // releases from the last to the first
 }
 
 void VXActionManager::removeAction(VXAction* action) {
     if (!action) return;
     _hashElement* element = findElement(action->originalTarget());
     if (!element) return;
-    auto& list = element->actions;
-    auto it = std::find(list.begin(), list.end(), action);
-    if (it != list.end()) removeActionAtIndex(static_cast<uint32_t>(it - list.begin()), element);
+    if (!element->actions) return;
+    uint32_t index = vxArrayGetIndexOfObject(element->actions, action);
+    if (index != NSNotFound) removeActionAtIndex(index, element);
 }
 
 void VXActionManager::removeActionByTag(int32_t tag, Object* target) {
     _hashElement* element = findElement(target);
     if (!element) return;
-    auto& list = element->actions;
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        if (list[i]->tag() == tag && list[i]->originalTarget() == target) {
+    for (uint32_t i = 0; i < element->count(); ++i) {
+        if (element->at(i)->tag() == tag && element->at(i)->originalTarget() == target) {
             removeActionAtIndex(i, element);
             return;
         }
@@ -104,15 +103,15 @@ void VXActionManager::removeActionByTag(int32_t tag, Object* target) {
 VXAction* VXActionManager::getActionByTag(int32_t tag, Object* target) const {
     _hashElement* element = findElement(target);
     if (!element) return nullptr;
-    for (VXAction* action : element->actions) {
-        if (action->tag() == tag) return action;
+    for (uint32_t i = 0; i < element->count(); ++i) {
+        if (element->at(i)->tag() == tag) return element->at(i);
     }
     return nullptr;
 }
 
 uint32_t VXActionManager::numberOfRunningActionsInTarget(Object* target) const {
     _hashElement* element = findElement(target);
-    return element ? static_cast<uint32_t>(element->actions.size()) : 0;
+    return element ? element->count() : 0;
 }
 
 void VXActionManager::pauseTarget(Object* target) {
@@ -131,7 +130,7 @@ void VXActionManager::update(float dt) {
         if (!element->paused) stepElement(element, dt);
         // Only now: entries deleted during the step are no longer linked.
         _hashElement* next = element->next;
-        if (currentTargetSalvaged && element->actions.empty()) deleteHashElement(element);
+        if (currentTargetSalvaged && element->count() == 0) deleteHashElement(element);
         element = next;
     }
     currentTarget = nullptr;
@@ -139,8 +138,8 @@ void VXActionManager::update(float dt) {
 
 void VXActionManager::stepElement(_hashElement* element, float dt) {
     // The length is re-read before each pass: actions added to this target during the walk run now.
-    for (element->actionIndex = 0; element->actionIndex < element->actions.size(); ++element->actionIndex) {
-        VXAction* action = element->actions[element->actionIndex];
+    for (element->actionIndex = 0; element->actionIndex < element->count(); ++element->actionIndex) {
+        VXAction* action = element->at(element->actionIndex);
         element->currentAction = action;
         element->currentActionSalvaged = false;
         action->step(dt);
@@ -184,30 +183,30 @@ void VXActionManager::deleteHashElement(_hashElement* element) {
     if (element->next) element->next->prev = element->prev;
     else lastTarget_ = element->prev;
     index_.erase(element->target);
-    std::vector<VXAction*> actions = std::move(element->actions);
+    vxArray* actions = element->actions;
     Object* target = element->target;
     delete element;
-    for (auto it = actions.rbegin(); it != actions.rend(); ++it) (*it)->release();
+    vxArrayFree(actions);
     target->release();
 }
 
 void VXActionManager::actionAllocWithHashElement(_hashElement* element) {
-    auto& list = element->actions;
-    if (list.capacity() == 0) list.reserve(4);
-    else if (list.size() == list.capacity()) list.reserve(list.capacity() * 2);
+    if (!element->actions) element->actions = vxArrayNew(4);
+    else if (element->actions->count == element->actions->capacity) vxArrayDoubleCapacity(element->actions);
 }
 
 void VXActionManager::removeActionAtIndex(uint32_t index, _hashElement* element) {
-    VXAction* action = element->actions[index];
+    VXAction* action = element->at(index);
     if (action == element->currentAction && !element->currentActionSalvaged) {
         action->retain();
         element->currentActionSalvaged = true;
     }
-    element->actions.erase(element->actions.begin() + index);
+    action->retain();  // held until the bookkeeping below is done
+    vxArrayRemoveObjectAtIndex(element->actions, index);
     // The stepping loop increments after each pass; it goes on with the action moved into this slot.
     // At index 0 the unsigned index wraps and the increment brings it back to 0.
     if (element->actionIndex >= index) --element->actionIndex;
-    if (element->actions.empty()) {
+    if (element->count() == 0) {
         if (element == currentTarget) currentTargetSalvaged = true;
         else deleteHashElement(element);
     }

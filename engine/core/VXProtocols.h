@@ -1,0 +1,38 @@
+#pragma once
+// Small interfaces that nodes adopt and actions, menus and labels query with dynamic_cast.
+#include "engine/core/VXTypes.h"
+
+#include <cstdint>
+#include <string>
+
+/// A node with a colour and an opacity (sprites, labels, colour layers, menus).
+class VXRGBAProtocol {
+public:
+    virtual ~VXRGBAProtocol() = default;
+
+    virtual _vxColor3B color() const = 0;
+    virtual void setColor(_vxColor3B color) = 0;
+    virtual uint8_t opacity() const = 0;
+    virtual void setOpacity(uint8_t opacity) = 0;
+    /// Whether the opacity is multiplied into the colour (premultiplied textures); optional.
+    virtual void setOpacityModifyRGB(bool value) {}
+    virtual bool doesOpacityModifyRGB() const { return false; }
+};
+
+/// A node that shows a percentage from 0 to 100 (the progress timer).
+class VXProgressProtocol {
+public:
+    virtual ~VXProgressProtocol() = default;
+
+    virtual float percentage() const = 0;
+    virtual void setPercentage(float percentage) = 0;
+};
+
+/// An object that sets named float properties itself (the tween action's key-value coding).
+class VXFloatKeyProtocol {
+public:
+    virtual ~VXFloatKeyProtocol() = default;
+
+    /// Sets the float under the key; answers false when the key is not one of the object's.
+    virtual bool setFloatForKey(const std::string& key, float value) = 0;
+};
