@@ -1,0 +1,139 @@
+#include "platform/Image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstring>
+
+struct Image::Impl {
+    QImage image;
+};
+
+struct ImageFactory {
+    static Ref<Image> wrap(QImage image) {
+        if (image.isNull()) return nullptr;
+        Ref<Image> r = makeRef<Image>();
+        r->impl_ = new Image::Impl{std::move(image)};
+        return r;
+    }
+};
+
+namespace {
+Ref<Image> wrap(QImage image) { return ImageFactory::wrap(std::move(image)); }
+
+// Decodes from a reader; refuses partial pictures (a truncated file).
+QImage readWhole(QImageReader& reader) {
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
+}
+
+// A JPEG stream ends with the end-of-image marker; the decoder fills a cut-off picture with grey instead of failing.
+bool jpegIsComplete(const QByteArray& bytes) {
+    bool isJpeg = bytes.size() >= 3 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8;
+    if (!isJpeg) return true;
+    QByteArray tail = bytes.right(64);
+    return tail.contains("\xFF\xD9");
+}
+
+QImage decode(const QByteArray& bytes) {
+    if (bytes.isEmpty() || !jpegIsComplete(bytes)) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readWhole(reader);
+}
+
+std::vector<uint8_t> encode(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality)) return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Copies the rows of src (bpp bytes per pixel) into the top-left of a zeroed w x h buffer.
+std::vector<uint8_t> placeTopLeft(const QImage& src, unsigned w, unsigned h, unsigned bpp) {
+    std::vector<uint8_t> out(size_t(w) * h * bpp, 0);
+    unsigned rows = std::min<unsigned>(h, unsigned(src.height()));
+    size_t rowBytes = size_t(std::min<unsigned>(w, unsigned(src.width()))) * bpp;
+    for (unsigned y = 0; y < rows; ++y) std::memcpy(&out[size_t(y) * w * bpp], src.constScanLine(int(y)), rowBytes);
+    return out;
+}
+}  // namespace
+
+Ref<Image> Image::imageWithContentsOfFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    return wrap(decode(file.readAll()));
+}
+
+Ref<Image> Image::imageWithData(const std::vector<uint8_t>& data) {
+    return wrap(decode(QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))));
+}
+
+Ref<Image> Image::imageWithRGBA(unsigned w, unsigned h, const std::vector<uint8_t>& rgba, bool hasAlpha) {
+    if (rgba.size() < size_t(w) * h * 4) return nullptr;
+    // The QImage over the caller's bytes is copied before they go.
+    QImage image = QImage(rgba.data(), int(w), int(h), int(w * 4), QImage::Format_RGBA8888).copy();
+    return wrap(hasAlpha ? image : image.convertToFormat(QImage::Format_RGB888));
+}
+
+Ref<Image> Image::maskWithAlpha(unsigned w, unsigned h, const std::vector<uint8_t>& alpha) {
+    if (alpha.size() < size_t(w) * h) return nullptr;
+    return wrap(QImage(alpha.data(), int(w), int(h), int(w), QImage::Format_Alpha8).copy());
+}
+
+Image::~Image() { delete impl_; }
+
+unsigned Image::width() const { return unsigned(impl_->image.width()); }
+unsigned Image::height() const { return unsigned(impl_->image.height()); }
+bool Image::hasAlpha() const { return impl_->image.hasAlphaChannel(); }
+bool Image::isMask() const { return impl_->image.format() == QImage::Format_Alpha8; }
+
+int Image::bitsPerComponent() const {
+    switch (impl_->image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_RGB444:
+    case QImage::Format_ARGB4444_Premultiplied: return 4;
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555:
+    case QImage::Format_ARGB8555_Premultiplied:
+    case QImage::Format_ARGB8565_Premultiplied: return 5;
+    case QImage::Format_RGB666:
+    case QImage::Format_ARGB6666_Premultiplied: return 6;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16: return 16;
+    default: return 8;
+    }
+}
+
+std::vector<uint8_t> Image::pngRepresentation() const { return encode(impl_->image, "PNG", -1); }
+
+std::vector<uint8_t> Image::jpegRepresentation(float quality) const {
+    return encode(impl_->image, "JPEG", int(std::clamp(quality, 0.0f, 1.0f) * 100));
+}
+
+std::vector<uint8_t> Image::drawRGBA(unsigned w, unsigned h, bool keepAlpha) const {
+    QImage premultiplied = impl_->image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (!keepAlpha) {
+        // Flattening onto black is what premultiplying does to the colours; only alpha changes.
+        for (int y = 0; y < premultiplied.height(); ++y) {
+            uint8_t* row = premultiplied.scanLine(y);
+            for (int x = 0; x < premultiplied.width(); ++x) row[x * 4 + 3] = 255;
+        }
+    }
+    return placeTopLeft(premultiplied, w, h, 4);
+}
+
+std::vector<uint8_t> Image::drawAlpha(unsigned w, unsigned h) const {
+    return placeTopLeft(impl_->image.convertToFormat(QImage::Format_Alpha8), w, h, 1);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Decoded bitmap images: PNG and JPEG files or data, in-memory pixels, PNG and JPEG
+// encoding, and drawing into the byte layouts textures upload.
+#include "platform/Object.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Image : public Object {
+public:
+    /// Decodes a PNG or JPEG file; null when it is missing, empty, truncated or not an image.
+    static Ref<Image> imageWithContentsOfFile(const std::string& path);
+    /// Decodes PNG or JPEG bytes; null when they are not a whole image.
+    static Ref<Image> imageWithData(const std::vector<uint8_t>& data);
+    /// An image of w x h pixels from bytes R, G, B, A (straight alpha), top row first.
+    static Ref<Image> imageWithRGBA(unsigned w, unsigned h, const std::vector<uint8_t>& rgba, bool hasAlpha = true);
+    /// A mask image (alpha only, no colour space) of w x h coverage bytes, top row first.
+    static Ref<Image> maskWithAlpha(unsigned w, unsigned h, const std::vector<uint8_t>& alpha);
+
+    unsigned width() const;
+    unsigned height() const;
+    /// True when the pixels carry alpha.
+    bool hasAlpha() const;
+    /// Bits per colour component of the decoded pixels (8 for most files, 5 for 16-bit RGB, 1 for bitmaps).
+    int bitsPerComponent() const;
+    /// True for a mask: alpha only, no colour space.
+    bool isMask() const;
+
+    /// The image encoded as PNG; empty when encoding fails.
+    std::vector<uint8_t> pngRepresentation() const;
+    /// The image encoded as JPEG at a quality of 0 to 1; empty when encoding fails.
+    std::vector<uint8_t> jpegRepresentation(float quality) const;
+
+    /// Draws the image at the top-left of a cleared w x h bitmap with bytes R, G, B, A,
+    /// top row first. With keepAlpha the colours are premultiplied by alpha; without it the
+    /// image is flattened onto black and every drawn pixel's alpha byte is 255.
+    std::vector<uint8_t> drawRGBA(unsigned w, unsigned h, bool keepAlpha) const;
+    /// Draws the image's alpha at the top-left of a cleared w x h bitmap of one byte per pixel.
+    std::vector<uint8_t> drawAlpha(unsigned w, unsigned h) const;
+
+    ~Image() override;
+
+private:
+    friend struct ImageFactory;
+    struct Impl;
+    Impl* impl_ = nullptr;  // the decoded pixels
+};
