@@ -1,6 +1,6 @@
 #include "engine/core/VXFileUtils.h"
 
-#include "engine/core/VXTextureSeams.h"
+#include "engine/core/VXDirector.h"
 
 #include <climits>
 #include <cstdio>
@@ -78,7 +78,7 @@ std::string VXFileUtils::fullPathFromRelativePath(const std::string& path) {
 }
 
 std::string VXFileUtils::getDoubleResolutionImage(const std::string& path) {
-    if (textureContentScale() != 2.0f) return path;
+    if (vxContentScaleFactor() != 2.0f) return path;
     std::string base = VXPath::deletingPathExtension(path);
     if (VXPath::lastPathComponent(base).find("-hd") != std::string::npos) return path;
     std::string ext = VXPath::pathExtension(path);
@@ -94,7 +94,7 @@ std::string VXFileUtils::getDoubleResolutionImage(const std::string& path) {
 }
 
 std::string removeRetinaSuffixFromPath(const std::string& path) {
-    if (textureContentScale() != 2.0f) return path;
+    if (vxContentScaleFactor() != 2.0f) return path;
     size_t start = lastComponentStart(withoutTrailingSlashes(path));
     std::string name = path.substr(start);
     if (name.find("-hd") == std::string::npos) return path;

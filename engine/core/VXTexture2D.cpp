@@ -3,7 +3,7 @@
 #include "engine/core/VXConfiguration.h"
 #include "engine/core/VXTexturePVR.h"
 #include "engine/core/VXPointMath.h"
-#include "engine/core/VXTextureSeams.h"
+#include "engine/core/VXDirector.h"
 #include "platform/Exception.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -98,7 +98,7 @@ std::string VXTexture2D::description() const {
 }
 
 CGSize VXTexture2D::contentSize() const {
-    float scale = textureContentScale();
+    float scale = vxContentScaleFactor();
     return CGSizeMake(size_.width / scale, size_.height / scale);
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/VXConfiguration.h"
 #include "engine/core/VXFileUtils.h"
 #include "engine/core/VXPointMath.h"
-#include "engine/core/VXTextureSeams.h"
 #include "engine/core/VXZipUtils.h"
 #include "platform/Log.h"
 #include "platform/SharedGLContext.h"

@@ -1,5 +1,6 @@
 #include "engine/core/VXTextureCache.h"
 
+#include "engine/core/VXDirector.h"
 #include "engine/core/VXFileUtils.h"
 #include "platform/Image.h"
 #include "tests/support/GLFixture.h"
@@ -203,4 +204,62 @@ TEST(VXTextureCacheNoContext, AsyncLoadWithoutAContextCallsBackWithNil) {
     EXPECT_TRUE(called);
     EXPECT_EQ(answered, nullptr);
     VXTextureCache::purgeSharedTextureCache();
+}
+
+namespace {
+class DoubleResolution : public VXTextureCacheTest {
+protected:
+    void useScale(float scale) { VXDirector::sharedDirector()->setContentScaleFactor(scale); }
+    void TearDown() override {
+        useScale(1);
+        VXTextureCacheTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(DoubleResolution, KeysAndPathsAtScaleTwo) {
+    useScale(2);
+    EXPECT_EQ(removeRetinaSuffixFromPath("dir-hd/a-hd.png"), "dir-hd/a.png");
+    EXPECT_EQ(removeRetinaSuffixFromPath("a-hd-hd.png"), "a.png");
+    EXPECT_EQ(removeRetinaSuffixFromPath("dir-hd/a.png"), "dir-hd/a.png");
+
+    std::string x = dir_.writeSolidPNG("x.png", 1, 1, 0, 0, 0);
+    EXPECT_EQ(VXFileUtils::getDoubleResolutionImage(x), x) << "no x-hd.png yet";
+    std::string xhd = dir_.writeSolidPNG("x-hd.png", 2, 2, 0, 0, 0);
+    EXPECT_EQ(VXFileUtils::getDoubleResolutionImage(x), xhd);
+    EXPECT_EQ(VXFileUtils::getDoubleResolutionImage(xhd), xhd);
+    std::string vxzhd = dir_.write("y-hd.pvr.vxz", {1});
+    EXPECT_EQ(VXFileUtils::getDoubleResolutionImage(dir_.path("y.pvr.vxz")), vxzhd);
+    EXPECT_EQ(VXFileUtils::getDoubleResolutionImage(dir_.path("y.pvr.gz")), dir_.path("y.pvr.gz"));
+    EXPECT_EQ(VXFileUtils::fullPathFromRelativePath(x), xhd);
+}
+
+TEST_F(DoubleResolution, BothNamesShareOneTextureLoadedFromTheBestFile) {
+    struct Case {
+        float scale;
+        const char* asked;
+        bool hdExists;
+        std::vector<uint8_t> colour;  // red from a.png, green from a-hd.png
+        float pointsWide;
+    } cases[] = {
+        {2, "a.png", true, {0, 255, 0, 255}, 2},
+        {2, "a-hd.png", true, {0, 255, 0, 255}, 2},
+        {2, "a.png", false, {255, 0, 0, 255}, 1},
+        {2, "a-hd.png", false, {255, 0, 0, 255}, 1},
+        {1, "a.png", true, {255, 0, 0, 255}, 2},
+        {1, "a-hd.png", true, {0, 255, 0, 255}, 4},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        useScale(c.scale);
+        std::string base = dir.writeSolidPNG("a.png", 2, 2, 255, 0, 0);
+        if (c.hdExists) dir.writeSolidPNG("a-hd.png", 4, 4, 0, 255, 0);
+        Ref<VXTexture2D> t = cache().addImage(dir.path(c.asked));
+        ASSERT_TRUE(t) << c.asked;
+        EXPECT_EQ(topLeft(t), c.colour) << "scale " << c.scale << " " << c.asked;
+        EXPECT_EQ(t->contentSize().width, c.pointsWide) << "scale " << c.scale << " " << c.asked;
+        bool shared = cache().addImage(dir.path("a.png")).get() == t.get();
+        EXPECT_EQ(shared, c.scale == 2 || std::string(c.asked) == "a.png") << "scale " << c.scale << " " << c.asked;
+        cache().removeAllTextures();
+    }
 }
