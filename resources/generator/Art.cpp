@@ -69,6 +69,12 @@ QPen ink(double width)
     return pen;
 }
 
+QPainterPath merged(QPainterPath path)
+{
+    path.setFillRule(Qt::WindingFill);
+    return path.simplified();
+}
+
 void shape(QPainter& p, const QPainterPath& path, const QColor& fill, double line)
 {
     p.setBrush(fill);
@@ -89,7 +95,7 @@ void tube(QPainter& p, const QPainterPath& spine, double width, const QColor& fi
     stroker.setWidth(width);
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
-    shape(p, stroker.createStroke(spine).simplified(), fill, line);
+    shape(p, merged(stroker.createStroke(spine)), fill, line);
 }
 
 void limb(QPainter& p, QPointF a, QPointF b, double width, const QColor& fill, double line)
@@ -204,6 +210,16 @@ void panel(QPainter& p, const QRectF& r, double radius, const QColor& fill, doub
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 70));
     p.drawPath(shine);
+}
+
+void lowerShell(QPainter& p, double cx, double rimY, double half, double bottomY, double zig, const QColor& fill)
+{
+    QPainterPath lower;
+    lower.moveTo(cx - half, rimY);
+    for (int i = 1; i <= 4; ++i)
+        lower.lineTo(cx - half + 2 * half * i / 4.0, rimY + (i % 2 ? -zig : zig));
+    lower.cubicTo(cx + half + 1, bottomY, cx - half - 1, bottomY, cx - half, rimY);
+    shape(p, lower, fill, kLine * 0.7);
 }
 
 double wave(double x, double period, int seed)

@@ -73,6 +73,8 @@ inline constexpr double kLine = 2.0;           // outline weight in points
 
 // Outline pen of the given weight (points).
 QPen ink(double width = kLine);
+// The union of a path's overlapping parts, outlined once.
+QPainterPath merged(QPainterPath path);
 // Fills `path` with `fill` and outlines it.
 void shape(QPainter& p, const QPainterPath& path, const QColor& fill, double line = kLine);
 // Filled, outlined ellipse centred on (cx, cy).
@@ -101,6 +103,13 @@ void rotated(QPainter& p, double cx, double cy, double deg, const std::function<
 void mirrored(QPainter& p, double w, const std::function<void()>& fn);
 // A rounded panel with a soft top highlight (buttons, signs, boards).
 void panel(QPainter& p, const QRectF& r, double radius, const QColor& fill, double line = kLine);
+
+// The lower half of a hatched egg: a zigzag rim at rimY, half as wide as `half`, round
+// down to bottomY.
+void lowerShell(QPainter& p, double cx, double rimY, double half, double bottomY, double zig, const QColor& fill);
+
+// A panda's face centred on (cx, cy), radius r (title, shell).
+void pandaFace(QPainter& p, double cx, double cy, double r, bool happy);
 
 // Smooth periodic value in [-1, 1]: a sum of sines over the period.
 double wave(double x, double period, int seed);

@@ -58,7 +58,55 @@ void registerAll()
 {
     art::Registry& r = art::registry();
     art::registerEngine(r);
+    art::registerTitle(r);
+    art::registerScenery(r);
+    art::registerFarm(r);
+    art::registerWild(r);
+    art::registerPond(r);
+    art::registerMore(r);
     art::registerWords(r);
+}
+
+// Draws the named picture at (x, y) in points of the 480 x 320 screen, y upward, by its anchor.
+void place(QPainter& p, const std::vector<bundle::ManifestEntry>& entries, const std::string& name, double x, double y,
+    double ax = 0.5, double ay = 0.5)
+{
+    for (const auto& e : entries) {
+        if (e.name != name)
+            continue;
+        const QImage picture = render(art::registry().find(name), e.width, e.height, 2);
+        p.drawImage(QRectF(x - ax * e.width, 320 - y - (1 - ay) * e.height, e.width, e.height), picture);
+    }
+}
+
+// The assembled screens: the title, the panorama pages side by side over the sky and the
+// middle strip, and the strip's ring alone, so seams and layering show.
+int drawScenes(QPainter& p, const std::vector<bundle::ManifestEntry>& entries, int width)
+{
+    const double scale = width / (8 * 480.0);
+    p.save();
+    p.scale(scale, scale);
+    for (int n = 1; n <= 16; ++n) {
+        p.save();
+        p.translate(((n - 1) % 8) * 480, ((n - 1) / 8) * 320);
+        p.setClipRect(QRectF(0, 0, 480, 320));
+        place(p, entries, "bg3_1.png", 0, 320, 0, 1);
+        place(p, entries, "bg2_" + std::to_string((n + 1) / 2) + ".png", (n % 2 ? 0 : -240), 320, 0, 1);
+        place(p, entries, "bg2_" + std::to_string((n + 1) / 2 % 8 + 1) + ".png", (n % 2 ? 480 : 240), 320, 0, 1);
+        place(p, entries, "bg1_" + std::to_string(n) + ".png", 0, 0, 0, 0);
+        p.restore();
+    }
+    for (int n = 1; n <= 8; ++n)
+        place(p, entries, "bg2_" + std::to_string(n) + ".png", (n - 1) * 480, -320, 0, 1);
+    p.translate(0, 3 * 320);
+    place(p, entries, "mainbg.png", 0, 0, 0, 0);
+    place(p, entries, "xiongmao1.png", 250, 300, 0, 1);
+    place(p, entries, "word_en.png", 170, 170);
+    place(p, entries, "PLAY.png", 140, 80);
+    place(p, entries, "cao.png", 0, 320, 0, 1);
+    place(p, entries, "vell_body.png", 30, 300);
+    p.restore();
+    return int(4 * 320 * scale) + 10;
 }
 
 // One PNG with every picture of the manifest and its name under it.
@@ -69,10 +117,13 @@ QImage contactSheet(const std::vector<bundle::ManifestEntry>& entries)
     for (const auto& e : entries)
         count += e.kind == bundle::EntryKind::Image;
     const int rows = (count + columns - 1) / columns;
-    QImage sheet(columns * cell, rows * (cell + label), QImage::Format_ARGB32_Premultiplied);
+    const int top = int(4 * 320 * (columns * cell / (8 * 480.0))) + 10;
+    QImage sheet(columns * cell, top + rows * (cell + label), QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(214, 214, 214));
     QPainter p(&sheet);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    drawScenes(p, entries, columns * cell);
+    p.translate(0, top);
     QFont font("DejaVu Sans");
     font.setPixelSize(10);
     p.setFont(font);
