@@ -69,6 +69,10 @@ public:
     const std::string& colorFormat() const { return colorFormat_; }
     void setColorFormat(std::string format) { colorFormat_ = std::move(format); }
 
+    /// The view's multiple-touch setting, which the host follows: off reports only the first finger down.
+    bool multipleTouchEnabled() const { return multipleTouchEnabled_; }
+    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+
     /// The view it belongs to; not retained.
     CAEAGLLayerDelegate* delegate() const { return delegate_; }
     void setDelegate(CAEAGLLayerDelegate* delegate) { delegate_ = delegate; }
@@ -101,6 +105,7 @@ private:
     bool opaque_ = false;
     bool retainedBacking_ = false;
     std::string colorFormat_ = kEAGLColorFormatRGBA8;
+    bool multipleTouchEnabled_ = true;
     CAEAGLLayerDelegate* delegate_ = nullptr;  // not retained
     CAEAGLLayerHost* host_ = nullptr;          // not retained
     bool needsLayout_ = false;

@@ -1,6 +1,7 @@
 #include "engine/core/EAGLView.h"
 
 #include "engine/core/ES1Renderer.h"
+#include "engine/core/VXConfiguration.h"
 #include "platform/Log.h"
 
 EAGLView::EAGLView() : layer_(makeRef<CAEAGLLayer>()) { layer_->setDelegate(this); }
@@ -57,6 +58,7 @@ bool EAGLView::setupSurfaceWithSharegroup(EAGLSharegroup* sharegroup) {
 
     context_ = renderer_->context();
     context_->renderbufferStorageFromDrawable(GL_RENDERBUFFER, layer_.get());
+    discardFramebufferSupported_ = VXConfiguration::sharedConfiguration()->supportsDiscardFramebuffer();
     return true;
 }
 
@@ -82,11 +84,20 @@ void EAGLView::swapBuffers() {
         GLint w = static_cast<GLint>(size_.width), h = static_cast<GLint>(size_.height);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    // Discarding is a hint the desktop driver does not take (the configuration reports it
-    // unsupported), so there is nothing to discard here.
+    if (discardFramebufferSupported_) discardAfterFrame();
     glBindRenderbuffer(GL_RENDERBUFFER, renderer_->colorRenderBuffer());
     context_->presentRenderbuffer(GL_RENDERBUFFER);
     if (multiSampling_) glBindFramebuffer(GL_FRAMEBUFFER, renderer_->msaaFrameBuffer());
+}
+
+void EAGLView::discardAfterFrame() {
+    if (multiSampling_) {
+        const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, depthFormat_ ? 2 : 1, attachments);
+    } else if (depthFormat_) {
+        const GLenum depth = GL_DEPTH_ATTACHMENT;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
 }
 
 GLenum EAGLView::convertPixelFormat(const std::string& format) { return eaglColorFormatToGL(format); }
@@ -130,6 +141,10 @@ void EAGLView::setFrame(CGRect frame) {
 float EAGLView::contentScaleFactor() const { return layer_->contentsScale(); }
 
 void EAGLView::setContentScaleFactor(float scale) { layer_->setContentsScale(scale); }
+
+bool EAGLView::isMultipleTouchEnabled() const { return layer_->multipleTouchEnabled(); }
+
+void EAGLView::setMultipleTouchEnabled(bool enabled) { layer_->setMultipleTouchEnabled(enabled); }
 
 void EAGLView::layoutIfNeeded() { layer_->layoutIfNeeded(); }
 

@@ -74,8 +74,8 @@ public:
     float contentScaleFactor() const;
     void setContentScaleFactor(float scale);
     /// With multiple touch off only the first finger down is reported.
-    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
-    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+    bool isMultipleTouchEnabled() const;
+    void setMultipleTouchEnabled(bool enabled);
     /// Lays the view out now when a layout is pending.
     void layoutIfNeeded();
 
@@ -104,6 +104,9 @@ public:
     std::string description() const override;
 
 private:
+    /// Tells the driver the buffers that are not shown need not be kept (resolved samples, depth).
+    void discardAfterFrame();
+
     Ref<CAEAGLLayer> layer_;               // the backing layer
     Ref<ES1Renderer> renderer_;            // the render target; owned
     EAGLContext* context_ = nullptr;       // the renderer's context; not retained
@@ -116,6 +119,5 @@ private:
     unsigned requestedSamples_ = 0;
     bool multiSampling_ = false;
     CGRect frame_;                         // the view's rectangle
-    bool multipleTouchEnabled_ = true;
     bool framebufferComplete_ = true;      // false from a failed resize until the next good one
 };

@@ -103,6 +103,9 @@ bool ES1Renderer::resizeFromLayer(CAEAGLLayer* layer) {
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer_);
     lastStatus_ = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (lastStatus_ != GL_FRAMEBUFFER_COMPLETE) return false;
+    // Drawing goes to the multisample buffer, so the frame drawn right after a resize is not lost
+    // when presenting resolves that buffer over the default one.
+    if (multiSampling_) glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
 
     printGLError(kResizeText);
     return true;
