@@ -2,6 +2,7 @@
 
 #include "engine/core/ES1Renderer.h"
 #include "engine/core/VXConfiguration.h"
+#include "engine/core/VXDirector.h"
 #include "platform/Log.h"
 
 EAGLView::EAGLView() : layer_(makeRef<CAEAGLLayer>()) { layer_->setDelegate(this); }
@@ -74,6 +75,11 @@ void EAGLView::layoutSubviews() {
     }
     framebufferComplete_ = true;
     size_ = renderer_->backingSize();
+    // The director reshapes and draws at once, so the resized view never shows an empty buffer.
+    VXDirectorIOS* director = VXDirector::sharedDirector();
+    if (director->openGLView() != this) return;
+    director->reshapeProjection(size_);
+    director->drawScene();
 }
 
 void EAGLView::swapBuffers() {

@@ -47,7 +47,7 @@ public:
 
     /// Makes the renderer (context and buffers) and takes the colour buffer's storage from the layer.
     bool setupSurfaceWithSharegroup(EAGLSharegroup* sharegroup);
-    /// Resizes the buffers to the layer, reshapes the director's projection and draws one frame.
+    /// Resizes the buffers to the layer; for the director's view, reshapes its projection and draws one frame.
     void layoutSubviews() override;
     /// Presents the finished frame (resolving multisampling first).
     void swapBuffers();
