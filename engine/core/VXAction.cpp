@@ -1,6 +1,9 @@
 #include "engine/core/VXAction.h"
 
 #include "engine/core/VXActionInterval.h"
+#include "engine/core/VXDirector.h"
+#include "engine/core/VXNode.h"
+#include "engine/core/VXPointMath.h"
 #include "platform/Log.h"
 
 Ref<VXAction> VXAction::action() { return makeRef<VXAction>(); }
@@ -105,3 +108,75 @@ Ref<VXSpeed> VXSpeed::reverse() const {
 void VXSpeed::setInnerAction(VXActionInterval* action) {
     if (action) innerAction_ = action;
 }
+
+// VXFollow
+
+Ref<VXFollow> VXFollow::actionWithTarget(VXNode* followedNode) {
+    return create<VXFollow>(static_cast<bool (VXFollow::*)(VXNode*)>(&VXFollow::initWithTarget), followedNode);
+}
+
+Ref<VXFollow> VXFollow::actionWithTarget(VXNode* followedNode, CGRect worldBoundary) {
+    return create<VXFollow>(static_cast<bool (VXFollow::*)(VXNode*, CGRect)>(&VXFollow::initWithTarget), followedNode,
+                            worldBoundary);
+}
+
+bool VXFollow::initWithTarget(VXNode* followedNode) {
+    if (!followedNode) return false;
+    followedNode_ = followedNode;
+    boundarySet_ = false;
+    boundaryFullyCovered_ = false;
+    takeScreenSize();
+    return true;
+}
+
+bool VXFollow::initWithTarget(VXNode* followedNode, CGRect rect) {
+    if (!initWithTarget(followedNode)) return false;
+    boundarySet_ = true;
+    leftBoundary_ = -((rect.origin.x + rect.size.width) - fullScreenSize_.x);
+    rightBoundary_ = -rect.origin.x;
+    topBoundary_ = -rect.origin.y;
+    bottomBoundary_ = -((rect.origin.y + rect.size.height) - fullScreenSize_.y);
+    if (rightBoundary_ < leftBoundary_) rightBoundary_ = leftBoundary_ = (leftBoundary_ + rightBoundary_) / 2;
+    if (topBoundary_ < bottomBoundary_) topBoundary_ = bottomBoundary_ = (topBoundary_ + bottomBoundary_) / 2;
+    boundaryFullyCovered_ = topBoundary_ == bottomBoundary_ && leftBoundary_ == rightBoundary_;
+    return true;
+}
+
+VXFollow::~VXFollow() = default;
+
+void VXFollow::takeScreenSize() {
+    CGSize win = VXDirector::sharedDirector()->winSize();
+    fullScreenSize_ = CGPointMake(win.width, win.height);
+    halfScreenSize_ = CGPointMake(win.width / 2, win.height / 2);
+}
+
+Ref<VXAction> VXFollow::copy() const {
+    auto a = makeRef<VXFollow>();
+    a->followedNode_ = followedNode_;
+    a->boundarySet_ = boundarySet_;
+    a->boundaryFullyCovered_ = boundaryFullyCovered_;
+    a->halfScreenSize_ = halfScreenSize_;
+    a->fullScreenSize_ = fullScreenSize_;
+    a->leftBoundary_ = leftBoundary_;
+    a->rightBoundary_ = rightBoundary_;
+    a->topBoundary_ = topBoundary_;
+    a->bottomBoundary_ = bottomBoundary_;
+    a->setTag(tag());
+    return a;
+}
+
+void VXFollow::step(float) {
+    auto* node = targetAs<VXNode>();
+    if (!node) return;
+    CGPoint followed = followedNode_->position();
+    CGPoint p = CGPointMake(halfScreenSize_.x - followed.x, halfScreenSize_.y - followed.y);
+    if (!boundarySet_) {
+        node->setPosition(p);
+        return;
+    }
+    if (boundaryFullyCovered_) return;
+    node->setPosition(CGPointMake(clampFloat(p.x, leftBoundary_, rightBoundary_),
+                                  clampFloat(p.y, bottomBoundary_, topBoundary_)));
+}
+
+bool VXFollow::isDone() const { return !followedNode_->isRunning(); }

@@ -1,11 +1,13 @@
 #pragma once
 // The action protocol and the actions that step themselves: the base action, finite-time
-// actions, repeat-forever and speed.
+// actions, repeat-forever, speed and follow.
+#include "platform/Geometry.h"
 #include "platform/Object.h"
 
 #include <cstdint>
 
 class VXActionInterval;
+class VXNode;
 
 /// An object that changes its target over time; the action manager starts, steps and stops it.
 /// An action never retains its target.
@@ -111,4 +113,37 @@ public:
 private:
     Ref<VXActionInterval> innerAction_;
     float speed_ = 1;
+};
+
+/// Moves its target so that the followed node stays in the middle of the screen, optionally
+/// kept inside a world boundary; done when the followed node stops running.
+class VXFollow : public VXAction {
+public:
+    /// Null when the node is null.
+    static Ref<VXFollow> actionWithTarget(VXNode* followedNode);
+    /// Null when the node is null; the boundary is in points.
+    static Ref<VXFollow> actionWithTarget(VXNode* followedNode, CGRect worldBoundary);
+    bool initWithTarget(VXNode* followedNode);
+    bool initWithTarget(VXNode* followedNode, CGRect worldBoundary);
+    ~VXFollow() override;
+
+    /// The same node and boundary, and the same tag.
+    Ref<VXAction> copy() const override;
+    /// Places the target; dt is not used.
+    void step(float dt) override;
+    /// When the followed node is no longer running.
+    bool isDone() const override;
+
+    bool boundarySet() const { return boundarySet_; }
+    void setBoundarySet(bool value) { boundarySet_ = value; }
+
+private:
+    void takeScreenSize();
+
+    Ref<VXNode> followedNode_;
+    bool boundarySet_ = false;
+    bool boundaryFullyCovered_ = false;  // the world fits the screen: nothing moves
+    CGPoint halfScreenSize_;
+    CGPoint fullScreenSize_;
+    float leftBoundary_ = 0, rightBoundary_ = 0, topBoundary_ = 0, bottomBoundary_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/VXActionInstant.h"
 
+#include "engine/core/VXNode.h"
+#include "engine/core/VXProtocols.h"
 #include "platform/Log.h"
 
 Ref<VXAction> VXActionInstant::copy() const { return makeRef<VXActionInstant>(); }
@@ -11,6 +13,91 @@ void VXActionInstant::step(float) { update(1); }
 void VXActionInstant::update(float) {}
 
 Ref<VXFiniteTimeAction> VXActionInstant::reverse() const { return refCast<VXFiniteTimeAction>(copy()); }
+
+// VXShow, VXHide, VXToggleVisibility
+
+Ref<VXShow> VXShow::action() { return makeRef<VXShow>(); }
+
+Ref<VXAction> VXShow::copy() const { return action(); }
+
+void VXShow::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* node = targetAs<VXNode>()) node->setVisible(true);
+}
+
+Ref<VXFiniteTimeAction> VXShow::reverse() const { return VXHide::action(); }
+
+Ref<VXHide> VXHide::action() { return makeRef<VXHide>(); }
+
+Ref<VXAction> VXHide::copy() const { return action(); }
+
+void VXHide::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* node = targetAs<VXNode>()) node->setVisible(false);
+}
+
+Ref<VXFiniteTimeAction> VXHide::reverse() const { return VXShow::action(); }
+
+Ref<VXToggleVisibility> VXToggleVisibility::action() { return makeRef<VXToggleVisibility>(); }
+
+Ref<VXAction> VXToggleVisibility::copy() const { return action(); }
+
+void VXToggleVisibility::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* node = targetAs<VXNode>()) node->setVisible(!node->visible());
+}
+
+// VXFlipX, VXFlipY
+
+Ref<VXFlipX> VXFlipX::actionWithFlipX(bool flip) { return create<VXFlipX>(&VXFlipX::initWithFlipX, flip); }
+
+bool VXFlipX::initWithFlipX(bool flip) {
+    flipX_ = flip;
+    return true;
+}
+
+Ref<VXAction> VXFlipX::copy() const { return actionWithFlipX(flipX_); }
+
+void VXFlipX::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* sprite = targetAs<VXFlipProtocol>()) sprite->setFlipX(flipX_);
+}
+
+Ref<VXFiniteTimeAction> VXFlipX::reverse() const { return actionWithFlipX(!flipX_); }
+
+Ref<VXFlipY> VXFlipY::actionWithFlipY(bool flip) { return create<VXFlipY>(&VXFlipY::initWithFlipY, flip); }
+
+bool VXFlipY::initWithFlipY(bool flip) {
+    flipY_ = flip;
+    return true;
+}
+
+Ref<VXAction> VXFlipY::copy() const { return actionWithFlipY(flipY_); }
+
+void VXFlipY::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* sprite = targetAs<VXFlipProtocol>()) sprite->setFlipY(flipY_);
+}
+
+Ref<VXFiniteTimeAction> VXFlipY::reverse() const { return actionWithFlipY(!flipY_); }
+
+// VXPlace
+
+Ref<VXPlace> VXPlace::actionWithPosition(CGPoint position) {
+    return create<VXPlace>(&VXPlace::initWithPosition, position);
+}
+
+bool VXPlace::initWithPosition(CGPoint position) {
+    position_ = position;
+    return true;
+}
+
+Ref<VXAction> VXPlace::copy() const { return actionWithPosition(position_); }
+
+void VXPlace::startWithTarget(Object* target) {
+    VXActionInstant::startWithTarget(target);
+    if (auto* node = targetAs<VXNode>()) node->setPosition(position_);
+}
 
 // VXCallFunc
 

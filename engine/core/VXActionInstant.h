@@ -1,6 +1,7 @@
 #pragma once
 // Actions of zero duration: show, hide, flips, place and the callbacks.
 #include "engine/core/VXAction.h"
+#include "platform/Geometry.h"
 #include "platform/Selector.h"
 
 #include <functional>
@@ -18,6 +19,80 @@ public:
     void update(float t) override;
     /// A copy of this action.
     Ref<VXFiniteTimeAction> reverse() const override;
+};
+
+/// Makes the target visible.
+class VXShow : public VXActionInstant {
+public:
+    static Ref<VXShow> action();
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+    /// A hide.
+    Ref<VXFiniteTimeAction> reverse() const override;
+};
+
+/// Makes the target invisible.
+class VXHide : public VXActionInstant {
+public:
+    static Ref<VXHide> action();
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+    /// A show.
+    Ref<VXFiniteTimeAction> reverse() const override;
+};
+
+/// Flips the target's visibility.
+class VXToggleVisibility : public VXActionInstant {
+public:
+    static Ref<VXToggleVisibility> action();
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+};
+
+/// Mirrors (or unmirrors) the target's picture horizontally.
+class VXFlipX : public VXActionInstant {
+public:
+    static Ref<VXFlipX> actionWithFlipX(bool flip);
+    bool initWithFlipX(bool flip);
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+    /// A flip with the opposite flag.
+    Ref<VXFiniteTimeAction> reverse() const override;
+
+private:
+    bool flipX_ = false;
+};
+
+/// Mirrors (or unmirrors) the target's picture vertically.
+class VXFlipY : public VXActionInstant {
+public:
+    static Ref<VXFlipY> actionWithFlipY(bool flip);
+    bool initWithFlipY(bool flip);
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+    /// A flip with the opposite flag.
+    Ref<VXFiniteTimeAction> reverse() const override;
+
+private:
+    bool flipY_ = false;
+};
+
+/// Puts the target at a position (points).
+class VXPlace : public VXActionInstant {
+public:
+    static Ref<VXPlace> actionWithPosition(CGPoint position);
+    bool initWithPosition(CGPoint position);
+
+    Ref<VXAction> copy() const override;
+    void startWithTarget(Object* target) override;
+
+private:
+    CGPoint position_;
 };
 
 /// Calls a member of a target with no argument; the target is retained by the action.

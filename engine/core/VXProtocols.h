@@ -36,3 +36,12 @@ public:
     /// Sets the float under the key; answers false when the key is not one of the object's.
     virtual bool setFloatForKey(const std::string& key, float value) = 0;
 };
+
+/// A node whose picture can be mirrored (the sprite); the flip actions drive it.
+class VXFlipProtocol {
+public:
+    virtual ~VXFlipProtocol() = default;
+
+    virtual void setFlipX(bool flip) = 0;
+    virtual void setFlipY(bool flip) = 0;
+};
