@@ -2,6 +2,7 @@
 // the director's frames driven by the display link (a black frame until the game arrives).
 #include "engine/core/EAGLView.h"
 #include "engine/core/VXDirector.h"
+#include "platform/GLContextGuard.h"
 #include "platform/GLViewWidget.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     window.show();
     director->startAnimation();
     int status = app.exec();
-    director->end();
+    {
+        GLContextGuard guard;  // the engine frees its GL objects with its context current
+        director->end();
+    }
     return status;
 }

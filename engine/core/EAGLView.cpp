@@ -64,7 +64,8 @@ bool EAGLView::setupSurfaceWithSharegroup(EAGLSharegroup* sharegroup) {
 }
 
 void EAGLView::layoutSubviews() {
-    bool resized = renderer_ && renderer_->resizeFromLayer(layer_.get());
+    // The engine draws into the view it lays out: its context becomes the current one.
+    bool resized = renderer_ && EAGLContext::setCurrentContext(context_) && renderer_->resizeFromLayer(layer_.get());
     if (!resized) {
         if (framebufferComplete_ && renderer_) {
             vxLog("EAGLView: the framebuffer is incomplete (status 0x%04X); frames are skipped until a resize succeeds",

@@ -158,9 +158,11 @@ TEST_F(EAGLViewTest, LayoutSizesTheSurfaceToTheBoundsTimesTheContentScale) {
         Ref<EAGLView> view = EAGLView::viewWithFrame(CGRectMake(0, 0, 480, 320));
         ASSERT_TRUE(view);
         view->layoutSubviews();
+        Ref<EAGLView> newer = EAGLView::viewWithFrame(CGRectMake(0, 0, 8, 8));  // its context is current now
         view->setContentScaleFactor(c.scale);
         view->setFrame(CGRectMake(5, 5, c.points.width, c.points.height));
         view->layoutIfNeeded();
+        EXPECT_EQ(EAGLContext::currentContext(), view->context()) << "drawing goes to the view laid out";
         EXPECT_EQ(view->bounds(), CGRectMake(0, 0, c.points.width, c.points.height));
         EXPECT_EQ(view->surfaceSize(), c.pixels);
         ES1Renderer* r = view->renderer();
