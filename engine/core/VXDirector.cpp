@@ -5,6 +5,8 @@
 #include "engine/core/VXGLMatrix.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
+#include "engine/core/VXTextureCache.h"
+#include "engine/core/VXTouchDispatcher.h"
 #include "platform/AutoreleasePool.h"
 #include "platform/Convert.h"
 #include "platform/DisplayLink.h"
@@ -239,10 +241,11 @@ void VXDirector::tearDown() {
     projectionDelegate_ = nullptr;
     VXScheduler::purgeSharedScheduler();
     VXActionManager::purgeSharedManager();
+    VXTextureCache::purgeSharedTextureCache();
     openGLView_ = nullptr;
 }
 
-void VXDirector::purgeCachedData() {}
+void VXDirector::purgeCachedData() { VXTextureCache::sharedTextureCache()->removeUnusedTextures(); }
 
 // ---- View, GL state and projection
 
@@ -345,6 +348,9 @@ void VXDirectorIOS::setOpenGLView(EAGLView* view) {
     float s = contentScaleFactor_;
     winSizeInPixels_ = CGSizeMake(winSizeInPoints_.width * s, winSizeInPoints_.height * s);
     if (s != 1) updateContentScaleFactor();
+    VXTouchDispatcher* dispatcher = VXTouchDispatcher::sharedDispatcher();
+    view->setTouchDelegate(dispatcher);
+    dispatcher->setDispatchEvents(true);
 }
 
 void VXDirectorIOS::setProjection(int projection) {
@@ -481,6 +487,11 @@ bool VXDirectorIOS::enableRetinaDisplay(bool on) {
     if (mainScreenScale() == 1) return false;
     setContentScaleFactor(on ? 2 : 1);
     return true;
+}
+
+void VXDirectorIOS::tearDown() {
+    VXTouchDispatcher::sharedDispatcher()->removeAllDelegates();
+    VXDirector::tearDown();
 }
 
 // ---- VXDirectorTimer

@@ -236,6 +236,9 @@ public:
     bool enableRetinaDisplay(bool on);
 
 protected:
+    /// Empties the touch dispatcher, then the common shutdown.
+    void tearDown() override;
+
     int deviceOrientation_ = VXDeviceOrientationPortrait;  // 1 to 4
     bool isContentScaleSupported_ = false;  // the view took a content scale
 

@@ -5,6 +5,7 @@
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXScheduler.h"
 #include "platform/Log.h"
+#include "tests/engine/core/LifeCycleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,17 @@ void captureLog(const std::string& line) {
     if (logLines) logLines->push_back(line);
 }
 
-// Logs its life cycle as "name:event".
-class LifeNode : public VXNode {
+// Logs its life cycle and its updates.
+class LifeNode : public LifeCycleLogger<VXNode> {
 public:
     static Ref<LifeNode> make(Log* log, std::string name, int z = 0) {
         auto n = create<LifeNode>(&LifeNode::init);
-        n->log_ = log;
-        n->name_ = std::move(name);
+        n->setLog(log, std::move(name));
         n->_setZOrder(z);
         return n;
     }
-    void onEnter() override { log_->push_back(name_ + ":enter"); VXNode::onEnter(); }
-    void onEnterTransitionDidFinish() override { log_->push_back(name_ + ":finish"); VXNode::onEnterTransitionDidFinish(); }
-    void onExit() override { log_->push_back(name_ + ":exit"); VXNode::onExit(); }
-    void cleanup() override { log_->push_back(name_ + ":cleanup"); VXNode::cleanup(); }
     void update(float dt) override { log_->push_back(name_ + ":update"); }
     bool dirty() const { return isTransformDirty_ && isInverseDirty_ && isTransformGLDirty_; }
-    const std::string& name() const { return name_; }
-
-private:
-    Log* log_ = nullptr;
-    std::string name_;
 };
 
 // An action that never ends and counts its steps.
