@@ -1,0 +1,76 @@
+#pragma once
+// Small fixtures for the platform tests: a scratch folder and a log capture.
+#include "platform/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+/// A fresh folder under the temporary directory, removed with everything in it at the end.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "appbox-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    /// Writes bytes to path()/relative (creating folders); answers the full path.
+    std::string write(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::path p = std::filesystem::path(path_) / relative;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+private:
+    std::string path_;
+};
+
+/// Collects the log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        setLogSink([](const std::string& line) { lines().push_back(line); });
+    }
+    ~LogCapture() { setLogSink(nullptr); }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> captured;
+        return captured;
+    }
+    /// The captured lines joined.
+    std::string text() const {
+        std::string all;
+        for (const std::string& l : lines()) all += l;
+        return all;
+    }
+};
+
+/// Sets an environment variable for the life of the object, restoring the old value after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) had_ = true, old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
