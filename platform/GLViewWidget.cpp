@@ -159,7 +159,8 @@ void GLViewWidget::handleTouchEvent(QTouchEvent* event) {
     } else {
         followView();
         for (const QEventPoint& p : event->points()) {
-            CGPoint at = toCG(p.position()), inWindow = windowPoint(p.position());
+            QPointF local = mapFromGlobal(p.globalPosition());  // the same for every way the event came
+            CGPoint at = toCG(local), inWindow = windowPoint(local);
             switch (p.state()) {
             case QEventPoint::Pressed: tracker_.press(p.id(), at, inWindow, time); break;
             case QEventPoint::Updated: tracker_.move(p.id(), at, inWindow, time); break;

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPointingDevice>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,38 @@ TEST_F(GLViewWidgetTest, MousePressesBecomeFreshTouchesWithLocationsAndTapCounts
     EXPECT_EQ(view->seen[0].touch->view(), view.get());
     EXPECT_EQ(view->seen[3].taps, 2u);
     EXPECT_EQ(view->seen[5].taps, 1u);
+}
+
+TEST_F(GLViewWidgetTest, TouchPointsBecomeTouchesAndOnlyTheFirstFingerCountsWithMultipleTouchOff) {
+    static QPointingDevice* screen =
+        new QPointingDevice("test screen", 4711, QInputDevice::DeviceType::TouchScreen,
+                            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    auto send = [&](QEvent::Type type, std::initializer_list<std::pair<int, QEventPoint::State>> points, QPointF at) {
+        QList<QEventPoint> list;
+        for (auto [id, state] : points) {
+            QPointF local = at + QPointF(id * 20, 0);
+            list.append(QEventPoint(id, state, local, widget->mapToGlobal(local)));
+        }
+        QTouchEvent event(type, screen, Qt::NoModifier, list);
+        QApplication::sendEvent(widget.get(), &event);
+    };
+    view->layer->setMultipleTouchEnabled(false);
+    send(QEvent::TouchBegin, {{1, QEventPoint::State::Pressed}}, {5, 6});
+    send(QEvent::TouchUpdate, {{1, QEventPoint::State::Updated}, {2, QEventPoint::State::Pressed}}, {7, 6});
+    send(QEvent::TouchUpdate, {{1, QEventPoint::State::Stationary}, {2, QEventPoint::State::Released}}, {7, 6});
+    send(QEvent::TouchEnd, {{1, QEventPoint::State::Released}}, {9, 6});
+    send(QEvent::TouchBegin, {{3, QEventPoint::State::Pressed}}, {1, 1});
+    send(QEvent::TouchCancel, {}, {1, 1});
+
+    std::vector<std::string> phases;
+    for (const auto& s : view->seen) phases.push_back(s.phase);
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "ended", "began", "cancelled"}));
+    ASSERT_EQ(view->seen.size(), 5u);
+    EXPECT_EQ(view->seen[0].location, CGPointMake(25, 6));
+    EXPECT_EQ(view->seen[1].location, CGPointMake(27, 6));
+    EXPECT_EQ(view->seen[2].location, CGPointMake(29, 6));
+    EXPECT_EQ(view->seen[0].touch, view->seen[2].touch);
+    EXPECT_NE(view->seen[3].touch, view->seen[0].touch);
 }
 
 TEST_F(GLViewWidgetTest, EveryEventReachesEngineCodeWithTheEngineContextCurrent) {
