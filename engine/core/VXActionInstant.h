@@ -9,7 +9,8 @@
 /// An action of zero duration whose whole effect happens when it is started.
 class VXActionInstant : public VXFiniteTimeAction {
 public:
-    /// A new instant action of the same class; the tag is not copied.
+    /// A new instant action, without the tag; each concrete kind overrides it to copy its own
+    /// class and parameters.
     Ref<VXAction> copy() const override;
     /// Always: the effect happened at start.
     bool isDone() const override;

@@ -10,7 +10,8 @@ public:
     /// Sets the duration; exactly 0 is stored as FLT_EPSILON so that t stays defined.
     bool initWithDuration(float d);
 
-    /// A new interval action of the same duration; the tag is not copied.
+    /// A new interval action of the same duration, without the tag; each concrete kind
+    /// overrides it to copy its own class and parameters.
     Ref<VXAction> copy() const override;
     /// Restarts the timing: the next step shows t = 0.
     void startWithTarget(Object* target) override;
