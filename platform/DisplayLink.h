@@ -15,14 +15,14 @@ public:
 
     /// Fires every `frameInterval` refreshes of 1/60 s (at least 1) until stopped.
     void startWithFrameInterval(int frameInterval);
-    /// Fires every `seconds` until stopped.
+    /// Fires every `seconds` until stopped; the ticks average the period without drifting.
     void startWithInterval(double seconds);
     /// No more ticks after this returns.
     void stop();
     /// True between start and stop.
     bool isActive() const;
-    /// The period in milliseconds the link runs at (0 when stopped).
-    int periodMilliseconds() const;
+    /// The seconds between ticks (0 when stopped).
+    double period() const;
 
 private:
     struct Impl;

@@ -99,8 +99,9 @@ public:
     /// Restores the loop's speed; the next delta counts from now. Nothing when not paused.
     void resume();
     bool isPaused() const { return isPaused_; }
-    /// Tears the engine down: scenes, loop, managers and caches, then the view. Safe to call again;
-    /// called during a scheduler tick it waits for the tick to finish.
+    /// Tears the engine down: scenes, loop, managers and caches, then the view. Safe to call again.
+    /// Called during a scheduler tick (an update, a timer, an action step) it runs once the frame's
+    /// tick has finished, and that frame draws nothing more.
     void end();
 
     /// One frame.

@@ -3,6 +3,7 @@
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
 #include "platform/Log.h"
+#include "platform/UITouch.h"
 #include "tests/engine/core/LifeCycleLog.h"
 #include "tests/support/GLFixture.h"
 
@@ -230,6 +231,19 @@ TEST_F(DirectorTest, OrientationSwapsTheWindowAndConvertsPoints) {
     EXPECT_EQ(logged, (Log{"Director: Unknown device orientation\n"}));
     director->setDeviceOrientation(1);
     EXPECT_EQ(director->convertToUI(CGPointMake(3, 100.7f)), CGPointMake(3, 379));
+}
+
+TEST_F(DirectorTest, TouchesConvertIntoANodesSpace) {
+    director->reshapeProjection(CGSizeMake(320, 480));
+    auto view = VXNode::node();
+    auto touch = makeRef<UITouch>(view.get(), CGPointMake(10, 20), CGPointMake(10, 20), 0.0, 1u);
+    auto node = VXNode::node();
+    node->setContentSize(CGSizeMake(40, 40));
+    node->setAnchorPoint(CGPointMake(0.5f, 0.5f));
+    node->setPosition(CGPointMake(5, 5));
+    EXPECT_EQ(node->convertTouchToNodeSpace(touch), CGPointMake(25, 475));
+    EXPECT_EQ(node->convertTouchToNodeSpaceAR(touch), CGPointMake(5, 455));
+    EXPECT_EQ(node->convertToWindowSpace(CGPointMake(25, 475)), CGPointMake(10, 20));
 }
 
 TEST_F(DirectorTest, ProjectionsLoadTheirMatrices) {
