@@ -37,8 +37,9 @@ std::string defaultBundlePath() {
     return (exe.parent_path() / "Bundle").string();
 }
 
-// "ja-JP" -> "ja", "zh-CN" / "zh-Hans-CN" -> "zh-Hans", "zh-TW" / "zh-Hant" -> "zh-Hant".
-std::string bundleLanguageName(const std::string& tag) {
+}  // namespace
+
+std::string bundleLanguageForLocale(const std::string& tag) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t i = 0; i <= tag.size(); ++i) {
@@ -56,6 +57,8 @@ std::string bundleLanguageName(const std::string& tag) {
     });
     return traditional ? "zh-Hant" : "zh-Hans";
 }
+
+namespace {
 
 std::string extensionJoined(const std::string& name, const std::string& type) {
     std::string t = type.starts_with('.') ? type.substr(1) : type;
@@ -87,7 +90,7 @@ std::vector<std::string> preferredLanguages() {
         }
         return out;
     }
-    for (const QString& tag : QLocale::system().uiLanguages()) add(bundleLanguageName(tag.toStdString()));
+    for (const QString& tag : QLocale::system().uiLanguages()) add(bundleLanguageForLocale(tag.toStdString()));
     if (out.empty()) add(kFallbackLanguage);
     return out;
 }

@@ -72,3 +72,6 @@ private:
 /// The user's preferred languages, most wanted first, in the bundle's naming ("zh-Hans", "zh-Hant",
 /// "ja", "en", ...): APPBOX_LANGUAGES (comma separated) when set, else the system's UI languages.
 std::vector<std::string> preferredLanguages();
+/// A locale tag in the bundle's language naming: "ja-JP" gives "ja", "zh-CN" and "zh-Hans-CN" give
+/// "zh-Hans", "zh-TW", "zh-HK" and "zh-Hant" give "zh-Hant", "C" and "" give "en".
+std::string bundleLanguageForLocale(const std::string& tag);

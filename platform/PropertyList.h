@@ -22,7 +22,8 @@ Value::Dictionary dictionaryWithContentsOfFile(const std::string& path);
 
 /// The value as an XML property list document (UTF-8); nothing (with a log line) when the value is
 /// null or holds text XML cannot carry (invalid UTF-8, control characters other than tab, LF and CR).
-std::optional<std::string> write(const Value& value);
+/// Dates keep whole seconds. Without document, only the value's element is written (read() accepts it).
+std::optional<std::string> write(const Value& value, bool document = true);
 /// Writes the value to path atomically (a temporary file renamed over it); false with a log line on failure.
 bool writeFile(const Value& value, const std::string& path);
 

@@ -52,8 +52,11 @@ public:
         case Value::Type::String: return text("string", v.asString());
         case Value::Type::Data: out_ += "<data>" + PropertyList::encodeBase64(v.asData()) + "</data>\n"; return true;
         case Value::Type::Date: out_ += "<date>" + PropertyList::formatDate(v.asDate()) + "</date>\n"; return true;
-        case Value::Type::Array: return array(v.asArray(), indent);
-        case Value::Type::Dictionary: return dictionary(v.asDictionary(), indent);
+        case Value::Type::Array:
+            return indent < PropertyList::kMaxDepth ? array(v.asArray(), indent) : fail("nesting too deep to read back");
+        case Value::Type::Dictionary:
+            return indent < PropertyList::kMaxDepth ? dictionary(v.asDictionary(), indent)
+                                                    : fail("nesting too deep to read back");
         }
         return false;
     }
@@ -103,14 +106,17 @@ private:
 
 namespace PropertyList {
 
-std::optional<std::string> write(const Value& value) {
+std::optional<std::string> write(const Value& value, bool document) {
     Writer w;
-    w.result() =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
+    if (document) {
+        w.result() =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n";
+    }
     if (!w.value(value, 0)) return std::nullopt;
-    w.result() += "</plist>\n";
+    if (document) w.result() += "</plist>\n";
+    else w.result().pop_back();  // the element's line break
     return std::move(w.result());
 }
 

@@ -80,7 +80,7 @@ void Settings::setObject(const Value& value, const std::string& key) {
         impl_->store.setValue(storedKey(key), QString::fromStdString(value.asString()));
         return;
     }
-    std::optional<std::string> xml = PropertyList::write(value);
+    std::optional<std::string> xml = PropertyList::write(value, false);
     if (!xml) {
         vxLog("Settings: the value for \"%s\" cannot be stored", key.c_str());
         return;

@@ -3,6 +3,7 @@
 // null, bool, integer, real, string, data bytes, date, array, or dictionary (string keys,
 // kept in insertion order). Values copy deeply; typed readers never throw.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -53,8 +54,12 @@ public:
         bool operator==(const Dictionary& o) const { return entries_ == o.entries_; }
 
     private:
-        std::vector<Entry> entries_;                   // in insertion order
-        std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
+        struct KeyHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+        };
+        std::vector<Entry> entries_;                                                  // in insertion order
+        std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;  // key -> position in entries_
     };
 
     Value() = default;

@@ -127,4 +127,13 @@ TEST(PreferredLanguages, ComeFromTheEnvironmentWhenSet) {
     EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"ja", "en"}));
 }
 
+TEST(PreferredLanguages, LocaleTagsTakeTheBundlesNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en-US", "en"}, {"ja-JP", "ja"}, {"ja", "ja"}, {"zh-CN", "zh-Hans"}, {"zh-Hans-CN", "zh-Hans"},
+        {"zh_SG", "zh-Hans"}, {"zh", "zh-Hans"}, {"zh-TW", "zh-Hant"}, {"zh-Hant-HK", "zh-Hant"},
+        {"zh_HK.UTF-8", "zh-Hant"}, {"de_DE@euro", "de"}, {"C", "en"}, {"", "en"},
+    };
+    for (const auto& [tag, lang] : cases) EXPECT_EQ(bundleLanguageForLocale(tag), lang) << tag;
+}
+
 }  // namespace

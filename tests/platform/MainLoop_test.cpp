@@ -70,14 +70,12 @@ TEST_F(MainLoopTest, SelectorRequestsRetainTheirTargetAndCancelBySelector) {
     loop.performSelector(t, callfuncO_selector(&Target::with), arg.get(), 2);
     loop.performSelector(t, callfuncO_selector(&Target::with), nullptr, 2);
     loop.cancelPreviousPerformRequests(t.get(), callfuncO_selector(&Target::with), nullptr);
-    Target* raw = t.get();
     t = nullptr;  // the pending requests keep it
     arg = nullptr;
     loop.advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"ping"}));
     loop.advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"ping", "with object", "dealloc"}));
-    (void)raw;
 }
 
 TEST_F(MainLoopTest, CancellingReleasesTheTarget) {

@@ -80,13 +80,19 @@ TEST_F(NotificationCenterTest, ARemovedCallbackStaysAliveUntilItReturns) {
 }
 
 TEST_F(NotificationCenterTest, KeepsThePostedObjectAliveWhileDelivering) {
-    Token* raw = new Token();  // owned by the "holder" reference below
-    Ref<Token> holder = Ref<Token>::adopt(raw);
-    bool aliveInSecond = false;
-    center.addObserver(&a, "n", [&](const Notification&) { holder = nullptr; });
-    center.addObserver(&b, "n", [&](const Notification& n) { aliveInSecond = n.object->retainCount() >= 1; });
+    struct Tracked : Object {
+        bool* gone;
+        explicit Tracked(bool* g) : gone(g) {}
+        ~Tracked() override { *gone = true; }
+    };
+    bool gone = false, goneInSecond = true;
+    Ref<Tracked> holder = makeRef<Tracked>(&gone);
+    Tracked* raw = holder.get();
+    center.addObserver(&a, "n", [&](const Notification&) { holder = nullptr; });  // drops the poster's reference
+    center.addObserver(&b, "n", [&](const Notification&) { goneInSecond = gone; });
     center.postNotification("n", raw);
-    EXPECT_TRUE(aliveInSecond);
+    EXPECT_FALSE(goneInSecond);
+    EXPECT_TRUE(gone);
 }
 
 TEST(DefaultCenter, IsOneInstance) { EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter()); }

@@ -168,6 +168,12 @@ TEST(PropertyList, WrittenListsReadBackEqual) {
     ASSERT_TRUE(xml);
     EXPECT_EQ(PropertyList::read(*xml), v);
 
+    std::optional<std::string> element = PropertyList::write(v, false);
+    ASSERT_TRUE(element);
+    EXPECT_TRUE(element->starts_with("<dict>"));
+    EXPECT_EQ(PropertyList::read(*element), v);
+    EXPECT_EQ(PropertyList::write(Value(true), false), "<true/>");
+
     ScratchDir dir;
     std::string path = dir.path() + "/out.plist";
     ASSERT_TRUE(PropertyList::writeFile(v, path));
@@ -181,6 +187,10 @@ TEST(PropertyList, WritingRefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(PropertyList::write(Value::Array{1, Value()}));
     EXPECT_FALSE(PropertyList::write(Value("bell\x07")));
     EXPECT_FALSE(PropertyList::write(Value("bad \xC3\x28 utf8")));
+    Value deep = true;
+    for (int i = 0; i < PropertyList::kMaxDepth; ++i) deep = Value::Array{deep};
+    EXPECT_TRUE(PropertyList::write(deep));
+    EXPECT_FALSE(PropertyList::write(Value::Array{deep}));
     EXPECT_FALSE(PropertyList::writeFile(Value(1), "/nonexistent/dir/out.plist"));
     EXPECT_NE(log.text().find("cannot be written"), std::string::npos);
 }
