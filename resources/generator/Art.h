@@ -108,6 +108,9 @@ void panel(QPainter& p, const QRectF& r, double radius, const QColor& fill, doub
 // down to bottomY.
 void lowerShell(QPainter& p, double cx, double rimY, double half, double bottomY, double zig, const QColor& fill);
 
+// A rounded button of colour c with a white arrow pointing left (back).
+void backButton(QPainter& p, double w, double h, const QColor& c);
+
 // A panda's face centred on (cx, cy), radius r (title, shell).
 void pandaFace(QPainter& p, double cx, double cy, double r, bool happy);
 

@@ -571,17 +571,7 @@ void titleGrass(QPainter& p, double w, double h)
 
 void arrowButton(QPainter& p, double w, double h)
 {
-    panel(p, QRectF(2, 2, w - 4, h - 4), 9, kOrange);
-    QPainterPath a;
-    a.moveTo(w * 0.24, h * 0.5);
-    a.lineTo(w * 0.5, h * 0.22);
-    a.lineTo(w * 0.5, h * 0.38);
-    a.lineTo(w * 0.76, h * 0.38);
-    a.lineTo(w * 0.76, h * 0.62);
-    a.lineTo(w * 0.5, h * 0.62);
-    a.lineTo(w * 0.5, h * 0.78);
-    a.closeSubpath();
-    shape(p, a, kWhite, kLine * 0.7);
+    backButton(p, w, h, kOrange);
 }
 
 void musicNote(QPainter& p, double cx, double cy, double s)

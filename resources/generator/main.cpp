@@ -65,6 +65,7 @@ void registerAll()
     art::registerPond(r);
     art::registerMore(r);
     art::registerWords(r);
+    art::registerShell(r);
 }
 
 // Draws the named picture at (x, y) in points of the 480 x 320 screen, y upward, by its anchor.
