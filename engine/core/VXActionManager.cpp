@@ -2,6 +2,7 @@
 
 #include "engine/core/VXAction.h"
 #include "engine/core/VXArrayData.h"
+#include "engine/core/VXScheduler.h"
 
 #include <utility>
 
@@ -32,10 +33,16 @@ VXActionManager* VXActionManager::sharedManager() {
 
 void VXActionManager::purgeSharedManager() {
     VXActionManager* manager = std::exchange(sharedManager_, nullptr);
-    if (manager) manager->release();
+    if (!manager) return;
+    // After the director's end this is a fresh scheduler, which has nothing to remove.
+    VXScheduler::sharedScheduler()->unscheduleUpdateForTarget(manager);
+    manager->release();
 }
 
-bool VXActionManager::init() { return true; }
+bool VXActionManager::init() {
+    VXScheduler::sharedScheduler()->scheduleUpdateForTarget(this, 0, false);
+    return true;
+}
 
 VXActionManager::~VXActionManager() {
     if (sharedManager_ == this) sharedManager_ = nullptr;

@@ -12,13 +12,12 @@ class VXAction;
 /// (their own, their node's, other nodes') while the manager steps them.
 class VXActionManager : public Object {
 public:
-    /// The shared manager, made on first use.
+    /// The shared manager, made (and scheduled for per-frame updates) on first use.
     static VXActionManager* sharedManager();
     /// Unschedules and releases the shared manager; the next sharedManager() makes a new one.
     static void purgeSharedManager();
 
-    /// An empty table. The frame loop must call update() once per frame: scheduling it on the
-    /// shared scheduler waits on the node tests, which still step the manager by hand (issue 7).
+    /// Schedules update() on the shared scheduler at priority 0.
     bool init();
     ~VXActionManager() override;
 

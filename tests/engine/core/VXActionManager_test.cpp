@@ -1,6 +1,7 @@
 #include "engine/core/VXActionManager.h"
 
 #include "RecordingAction.h"
+#include "engine/core/VXScheduler.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -216,4 +217,18 @@ TEST_F(ActionManagerTest, TargetsWhoseAddressesShareTheLow32BitsAreKeptApart) {
     first->release();
     second->release();
     munmap(region, span + 4096);
+}
+
+TEST_F(ActionManagerTest, TheSchedulerStepsTheSharedManagerUntilItIsPurged) {
+    auto a = run(node, "a");
+    a->logDealloc = true;
+    a = nullptr;
+    log.clear();
+    VXScheduler::sharedScheduler()->tick(0.5f);
+    VXScheduler::sharedScheduler()->tick(0.5f);
+    EXPECT_EQ(log, (Trace{"a update 0", "a update 0.5"}));
+    VXActionManager::purgeSharedManager();
+    EXPECT_EQ(log.back(), "a dealloc") << "the scheduler let go of the purged manager";
+    VXScheduler::sharedScheduler()->tick(0.5f);
+    EXPECT_EQ(log.back(), "a dealloc");
 }
