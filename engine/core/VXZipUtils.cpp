@@ -13,6 +13,8 @@ namespace {
 constexpr unsigned kDefaultHint = 256 * 1024;
 constexpr unsigned kGzipFirstRead = 512 * 1024;
 constexpr size_t kVxzHeaderLength = 16;
+// Deflate cannot expand its input more than about 1032 times (plus a few header bytes).
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 uint32_t bigEndian(const unsigned char* p, int bytes) {
     uint32_t v = 0;
@@ -38,6 +40,9 @@ int32_t inflateVxzFile(const char* path, unsigned char** out) {
     if (bigEndian(file + 6, 2) >= 3) return failVxz(path, "unsupported version", file);
     uint32_t length = bigEndian(file + 12, 4);
     if (length > uint32_t(INT32_MAX)) return failVxz(path, "uncompressed length too large", file);
+    if (length > (uint64_t(fileLength) - kVxzHeaderLength) * kMaxDeflateRatio + 64) {
+        return failVxz(path, "uncompressed length beyond what the data can hold", file);
+    }
 
     auto* result = static_cast<unsigned char*>(std::malloc(length ? length : 1));
     if (!result) return failVxz(path, "out of memory", file);

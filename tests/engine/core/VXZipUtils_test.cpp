@@ -41,6 +41,7 @@ TEST(VXZipUtils, VxzContainerHeaderRules) {
         {"shorter than the header", short15, -1},
         {"length above 2^31 - 1", makeVXZ(plain, 0, 2, 0x80000000LL), -1},
         {"length too small for the data", makeVXZ(plain, 0, 2, 100), -1},
+        {"length no deflate stream of this size can reach", makeVXZ(plain, 0, 2, 100000000), -1},
     };
     for (const Case& c : cases) {
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
