@@ -1,5 +1,7 @@
 #include "platform/TextRenderer.h"
 
+#include "platform/Bundle.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -8,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 // One point is one pixel: bitmaps are told they are 72 dots per inch.
@@ -43,6 +46,9 @@ Qt::TextElideMode elideMode(int lineBreakMode) {
 }  // namespace
 
 std::optional<TextFont> TextRenderer::findFont(const std::string& name, float size) {
+    // The bundle's TrueType files join the installed fonts before the first lookup.
+    static std::once_flag bundleFonts;
+    std::call_once(bundleFonts, [] { registerFontsInFolder(Bundle::mainBundle().resourcePath()); });
     if (name.empty() || !(size > 0) || !std::isfinite(size)) return std::nullopt;
     QString family = QString::fromStdString(name);
     // Qt substitutes a fallback for an unknown family; ask what it really resolved to.

@@ -1,6 +1,7 @@
 #include "engine/core/VXFileUtils.h"
 
 #include "engine/core/VXDirector.h"
+#include "platform/Bundle.h"
 
 #include <climits>
 #include <cstdio>
@@ -9,7 +10,9 @@
 
 namespace {
 // The bundle's path of a resource in a folder of the bundle; empty when it has none.
-std::string bundlePathForResource(const std::string& name, const std::string& directory) { return {}; }
+std::string bundlePathForResource(const std::string& name, const std::string& directory) {
+    return Bundle::mainBundle().pathForResource(name, "", directory);
+}
 
 bool fileExists(const std::string& path) {
     std::error_code ignored;

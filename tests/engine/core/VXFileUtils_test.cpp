@@ -1,5 +1,10 @@
 #include "engine/core/VXFileUtils.h"
 
+#include "platform/Bundle.h"
+#include "tests/support/TextureFixtures.h"
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 TEST(VXFileUtils, PathHelpersFollowThePlatformRules) {
@@ -34,4 +39,17 @@ TEST(VXFileUtils, AtContentScaleOneNamesAreKeptAsGiven) {
     EXPECT_EQ(removeRetinaSuffixFromPath("dir-hd/a-hd.png"), "dir-hd/a-hd.png");
     EXPECT_EQ(VXFileUtils::getDoubleResolutionImage("/nowhere/a.png"), "/nowhere/a.png");
     EXPECT_EQ(VXFileUtils::fullPathFromRelativePath("/nowhere/a.png"), "/nowhere/a.png");
+}
+
+TEST(VXFileUtils, RelativeNamesAreLookedUpInTheBundle) {
+    TempFolder bundle;
+    setenv("APPBOX_BUNDLE", bundle.path("").c_str(), 1);
+    Bundle::resetMainBundle();
+    std::string inFolder = bundle.write("pics/a.png", {1});
+    std::string atTop = bundle.write("b.png", {1});
+    EXPECT_EQ(VXFileUtils::fullPathFromRelativePath("pics/a.png"), inFolder);
+    EXPECT_EQ(VXFileUtils::fullPathFromRelativePath("b.png"), atTop);
+    EXPECT_EQ(VXFileUtils::fullPathFromRelativePath("missing.png"), "missing.png");
+    unsetenv("APPBOX_BUNDLE");
+    Bundle::resetMainBundle();
 }
