@@ -59,7 +59,6 @@ protected:
     }
     void tick(float dt) {
         VXScheduler::sharedScheduler()->tick(dt);
-        VXActionManager::sharedManager()->update(dt);
     }
     Log log, logged;
 };
