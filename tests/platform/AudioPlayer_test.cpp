@@ -75,7 +75,7 @@ TEST_F(AudioPlayerTest, EndlessMusicKeepsLoopingWhileSinglePassMusicEnds) {
 
 TEST_F(AudioPlayerTest, MusicPausesResumesAndStops) {
     ASSERT_TRUE(openAudioDevice());
-    auto music = AudioMusicPlayer::playerWithFile(tone("music.wav", 2000));
+    auto music = AudioMusicPlayer::playerWithFile(tone("music.wav", 10000));
     ASSERT_TRUE(music);
     music->setNumberOfLoops(-1);
     ASSERT_TRUE(music->play());
@@ -91,10 +91,10 @@ TEST_F(AudioPlayerTest, MusicPausesResumesAndStops) {
 
 TEST_F(AudioPlayerTest, EffectsSoundTogetherAndStopAlone) {
     ASSERT_TRUE(openAudioDevice());
-    auto a = AudioEffectPlayer::playerWithFile(tone("a.wav", 2000));
-    auto b = AudioEffectPlayer::playerWithFile(tone("b.wav", 2000));
+    auto a = AudioEffectPlayer::playerWithFile(tone("a.wav", 10000));
+    auto b = AudioEffectPlayer::playerWithFile(tone("b.wav", 10000));
     ASSERT_TRUE(a && b);
-    EXPECT_NEAR(a->duration(), 2.0, 0.01);
+    EXPECT_NEAR(a->duration(), 10.0, 0.01);
     ASSERT_TRUE(a->play());
     ASSERT_TRUE(b->play());
     EXPECT_TRUE(a->isPlaying());

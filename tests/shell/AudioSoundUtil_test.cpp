@@ -45,7 +45,7 @@ protected:
         Bundle::resetMainBundle();
         Settings::resetStandardSettings();
         for (auto [name, ms] : std::vector<std::pair<const char*, int>>{
-                 {"gameBg.wav", 40}, {"nimbolo.wav", 2000}, {"boxClick.wav", 2000}, {"niu_en.wav", 2000}})
+                 {"gameBg.wav", 40}, {"nimbolo.wav", 10000}, {"boxClick.wav", 10000}, {"niu_en.wav", 10000}})
             ASSERT_TRUE(writeToneWav((root_ / "Bundle" / name).string(), ms));
         logLines.clear();
         setLogSink(captureLog);
@@ -88,6 +88,7 @@ TEST_F(AudioSoundUtilTest, MusicSwitchPersistsAcrossRestartsOfTheService) {
     EXPECT_TRUE(AudioSoundUtil::canPlayBackgroundMusic()) << "absent means on";
     AudioSoundUtil::setCanPlayBackgroundMusic(false);
     AudioSoundUtil::purgeSharedAudioSound();
+    post(UIApplicationWillResignActiveNotification);  // the freed service no longer observes
     Settings::resetStandardSettings();  // read the switch from the file again
 
     EXPECT_FALSE(AudioSoundUtil::canPlayBackgroundMusic());
