@@ -1,5 +1,6 @@
 #include "platform/ImagePixels.h"
 
+#include "platform/Image.h"
 #include "platform/Log.h"
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
@@ -57,6 +59,11 @@ ImagePixels ImagePixels::fromFile(const std::string& path) {
     ImagePixels result;
     result.impl_ = std::make_unique<Impl>(Impl{decoded.convertToFormat(kFormat)});
     return result;
+}
+
+ImagePixels ImagePixels::fromImage(const Image& image) {
+    std::vector<uint8_t> bytes = image.drawRGBA(image.width(), image.height(), true);
+    return fromPremultipliedRGBA(static_cast<int>(image.width()), static_cast<int>(image.height()), bytes.data());
 }
 
 ImagePixels ImagePixels::fromPremultipliedRGBA(int width, int height, const uint8_t* bytes) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class Image;
+
 class ImagePixels {
 public:
     /// Four bytes of one pixel: R, G, B, A.
@@ -34,6 +36,8 @@ public:
 
     /// Decodes an image file (PNG, JPEG); null, with a log line, when it cannot be read.
     static ImagePixels fromFile(const std::string& path);
+    /// The pixels of a decoded platform image (the bitmaps that textures and views load).
+    static ImagePixels fromImage(const Image& image);
     /// A copy of width x height premultiplied RGBA bytes (4 x width per row, top row first);
     /// null when the sizes are not positive or bytes is null.
     static ImagePixels fromPremultipliedRGBA(int width, int height, const uint8_t* bytes);

@@ -1,4 +1,5 @@
 #include "game/VTImageUtil.h"
+#include "platform/Image.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -14,13 +15,18 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Makes an ImagePixels through a PNG file written by QImage, the way bundle images arrive.
-ImagePixels fromQImage(const QImage& image) {
+// Makes an ImagePixels through a PNG file written by QImage, the way bundle images arrive:
+// decoded directly, or through the platform's image.
+ImagePixels fromQImage(const QImage& image, bool viaPlatformImage = false) {
     static int serial = 0;
     fs::path path = fs::temp_directory_path() /
                     ("appbox-image-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".png");
     EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-    ImagePixels pixels = ImagePixels::fromFile(path.string());
+    ImagePixels pixels;
+    if (!viaPlatformImage)
+        pixels = ImagePixels::fromFile(path.string());
+    else if (Ref<Image> decoded = Image::imageWithContentsOfFile(path.string()))
+        pixels = ImagePixels::fromImage(*decoded);
     fs::remove(path);
     return pixels;
 }
@@ -34,13 +40,13 @@ ImagePixels columns(const std::vector<QColor>& colours, int rows = 1) {
 }
 
 // 2 x 2: opaque red, transparent / opaque blue, half-transparent green.
-ImagePixels quad() {
+ImagePixels quad(bool viaPlatformImage = false) {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.setPixelColor(0, 0, QColor(255, 0, 0, 255));
     image.setPixelColor(1, 0, QColor(0, 0, 0, 0));
     image.setPixelColor(0, 1, QColor(0, 0, 255, 255));
     image.setPixelColor(1, 1, QColor(0, 255, 0, 128));
-    return fromQImage(image);
+    return fromQImage(image, viaPlatformImage);
 }
 
 constexpr PixelColor kClear{0, 0, 0, 0};
@@ -48,12 +54,16 @@ constexpr PixelColor kRed{255, 0, 0, 255};
 constexpr PixelColor kBlue{0, 0, 255, 255};
 
 TEST(VTImageUtilTest, PixelReadsAnswerPremultipliedBytesAndZerosOutside) {
+    for (bool viaPlatformImage : {false, true}) {
+        ImagePixels image = quad(viaPlatformImage);
+        ASSERT_EQ(image.width(), 2);
+        struct Case { int x, y; PixelColor expected; };
+        for (Case c : std::vector<Case>{{0, 0, kRed}, {1, 0, kClear}, {0, 1, kBlue}, {1, 1, {0, 128, 0, 128}},
+                                        {-1, 0, kClear}, {2, 0, kClear}, {0, 2, kClear}, {INT_MAX, INT_MIN, kClear}})
+            EXPECT_EQ(VTImageUtil::getRGBAsFromImage(image, c.x, c.y), c.expected)
+                << c.x << "," << c.y << (viaPlatformImage ? " via Image" : "");
+    }
     ImagePixels image = quad();
-    ASSERT_EQ(image.width(), 2);
-    struct Case { int x, y; PixelColor expected; };
-    for (Case c : std::vector<Case>{{0, 0, kRed}, {1, 0, kClear}, {0, 1, kBlue}, {1, 1, {0, 128, 0, 128}},
-                                    {-1, 0, kClear}, {2, 0, kClear}, {0, 2, kClear}, {INT_MAX, INT_MIN, kClear}})
-        EXPECT_EQ(VTImageUtil::getRGBAsFromImage(image, c.x, c.y), c.expected) << c.x << "," << c.y;
 
     EXPECT_EQ(VTImageUtil::getPixelColorAtPoint(CGPointMake(0.9f, 1.7f), image), kBlue) << "truncates";
     EXPECT_EQ(VTImageUtil::getPixelColorAtPoint(CGPointMake(NAN, 1e30f), image), kClear);
