@@ -28,10 +28,12 @@ public:
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);
         format.setVersion(2, 1);
-        surface_.setFormat(format);
-        surface_.create();
-        context_.setFormat(format);
-        if (!context_.create() || !context_.makeCurrent(&surface_))
+        surface_ = new QOffscreenSurface();  // made once the application exists
+        surface_->setFormat(format);
+        surface_->create();
+        context_ = new QOpenGLContext();
+        context_->setFormat(format);
+        if (!context_->create() || !context_->makeCurrent(surface_))
             throw std::runtime_error("no GL context: run the benchmark under a display (xvfb-run)");
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -62,9 +64,9 @@ private:
     int argc_ = 1;
     char arg0_[16] = "sprites_bench";
     char* argv_[2] = {arg0_, nullptr};
-    QGuiApplication* app_ = nullptr;  // kept for the life of the process
-    QOffscreenSurface surface_;
-    QOpenGLContext context_;
+    QGuiApplication* app_ = nullptr;  // these three are kept for the life of the process
+    QOffscreenSurface* surface_ = nullptr;
+    QOpenGLContext* context_ = nullptr;
     GLuint fbo_ = 0, colour_ = 0;
 };
 
