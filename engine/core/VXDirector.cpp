@@ -5,6 +5,7 @@
 #include "engine/core/VXGLMatrix.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
+#include "engine/core/VXSpriteFrameCache.h"
 #include "engine/core/VXTextureCache.h"
 #include "engine/core/VXTouchDispatcher.h"
 #include "platform/AutoreleasePool.h"
@@ -239,6 +240,7 @@ void VXDirector::tearDown() {
     stopAnimation();
     FPSLabel_ = nullptr;
     projectionDelegate_ = nullptr;
+    VXSpriteFrameCache::purgeSharedSpriteFrameCache();
     VXScheduler::purgeSharedScheduler();
     VXActionManager::purgeSharedManager();
     VXTextureCache::purgeSharedTextureCache();

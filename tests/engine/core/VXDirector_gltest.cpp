@@ -2,6 +2,9 @@
 
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
+#include "engine/core/VXSpriteFrameCache.h"
+#include "engine/core/VXTexture2D.h"
+#include "engine/core/VXTextureCache.h"
 #include "platform/Log.h"
 #include "platform/UITouch.h"
 #include "tests/engine/core/LifeCycleLog.h"
@@ -334,4 +337,17 @@ TEST_F(DirectorTest, GLDefaultsAndTheFrameLeaveTheDrawingStateAsPromised) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     expectNoGLError();
+}
+
+TEST_F(DirectorTest, EndPurgesTheSharedCachesSoTheNextRunStartsFresh) {
+    const uint8_t pixels[4 * 4 * 4] = {};
+    auto texture = makeRef<VXTexture2D>();
+    ASSERT_TRUE(texture->initWithData(pixels, VXTexture2DPixelFormat::RGBA8888, 4, 4, CGSizeMake(4, 4)));
+    VXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        VXSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 4, 4)), "frame.png");
+    VXScheduler* scheduler = VXScheduler::sharedScheduler();
+    ASSERT_NE(VXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("frame.png"), nullptr);
+    director->end();
+    EXPECT_EQ(VXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("frame.png"), nullptr);
+    EXPECT_NE(VXScheduler::sharedScheduler(), scheduler);
 }
