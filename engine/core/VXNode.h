@@ -235,9 +235,11 @@ protected:
     bool isInverseDirty_ = true;
     bool isTransformGLDirty_ = true;
 
+    /// Draws the children with negative z, the node, then the rest; a batch draws itself only.
+    virtual void visitChildren();
+
 private:
     bool isAncestorOrSelf(const VXNode* node) const;
-    void visitChildren();
     void applyCamera();
 };
 

@@ -56,18 +56,9 @@ bool VXSpriteBatchNode::initWithFile(const std::string& file, uint32_t capacity)
 
 // ---- Drawing
 
-void VXSpriteBatchNode::visit() {
-    if (!visible_) return;
-    glPushMatrix();
-    bool gridActive = grid_ && grid_->active();
-    if (gridActive) {
-        grid_->beforeDraw();
-        transformAncestors();
-    }
-    transform();
+void VXSpriteBatchNode::visitChildren() {
+    // The children are drawn by the atlas in draw(), not visited one by one.
     draw();
-    if (gridActive) grid_->afterDraw(this);
-    glPopMatrix();
 }
 
 void VXSpriteBatchNode::draw() {

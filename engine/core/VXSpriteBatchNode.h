@@ -32,8 +32,6 @@ public:
     /// As initWithTexture with the image file's texture from the texture cache.
     virtual bool initWithFile(const std::string& file, uint32_t capacity);
 
-    /// Draws the node (its transform, then `draw`); the children are drawn through the atlas only.
-    void visit() override;
     /// Lets every descendant refresh its quad, then draws the whole atlas with the batch's blend.
     void draw() override;
 
@@ -80,6 +78,10 @@ public:
     void setTextureAtlas(VXTextureAtlas* atlas);
     /// Every sprite of the batch in atlas order: the one at position i has atlas index i.
     VXArray* descendants() const { return descendants_.get(); }
+
+protected:
+    /// Draws the batch itself only: its children are drawn through the atlas.
+    void visitChildren() override;
 
 private:
     void shiftAtlasIndexes(uint32_t from, int delta);
