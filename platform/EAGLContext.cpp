@@ -1,6 +1,7 @@
 #include "platform/EAGLContext.h"
 
 #include "platform/CAEAGLLayer.h"
+#include "platform/EngineSurfaceFormat.h"
 #include "platform/GLContextGuard.h"
 #include "platform/GLES.h"
 #include "platform/Log.h"
@@ -28,10 +29,7 @@ struct EAGLContext::Impl {
     std::vector<std::pair<GLuint, Ref<CAEAGLLayer>>> drawables;  // render buffer -> the layer it shows
 };
 
-namespace {
-thread_local EAGLContext* threadContext = nullptr;  // retained
-
-QSurfaceFormat engineFormat() {
+QSurfaceFormat engineSurfaceFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -40,6 +38,10 @@ QSurfaceFormat engineFormat() {
     format.setStencilBufferSize(0);
     return format;
 }
+
+namespace {
+thread_local EAGLContext* threadContext = nullptr;  // retained
+
 
 GLuint boundRenderbuffer() {
     GLint name = 0;
@@ -72,10 +74,10 @@ bool EAGLContext::initWithSharegroup(EAGLSharegroup* sharegroup) {
     impl_->group = sharegroup ? sharegroup->impl() : std::make_shared<EAGLSharegroup::Impl>();
     QOpenGLContext* shareWith = impl_->group->shareWith ? impl_->group->shareWith.data() : QOpenGLContext::globalShareContext();
     impl_->surface = new QOffscreenSurface();
-    impl_->surface->setFormat(engineFormat());
+    impl_->surface->setFormat(engineSurfaceFormat());
     impl_->surface->create();
     impl_->context = new QOpenGLContext();
-    impl_->context->setFormat(engineFormat());
+    impl_->context->setFormat(engineSurfaceFormat());
     impl_->context->setShareContext(shareWith);
     if (!impl_->context->create() || (shareWith && !impl_->context->shareContext())) {
         vxLog("EAGLContext: the GL context could not be created");

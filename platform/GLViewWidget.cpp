@@ -1,6 +1,7 @@
 #include "platform/GLViewWidget.h"
 
 #include "platform/AutoreleasePool.h"
+#include "platform/EngineSurfaceFormat.h"
 #include "platform/GLContextGuard.h"
 #include "platform/Log.h"
 
@@ -27,13 +28,7 @@ GLViewWidget::GLViewWidget(CAEAGLLayer* layer, QWidget* parent)
     : QOpenGLWidget(parent),
       layer_(layer),
       tracker_(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0, kTapDistance) {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(0);
-    format.setStencilBufferSize(0);
-    setFormat(format);
+    setFormat(engineSurfaceFormat());
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QSizeF size(static_cast<qreal>(layer->bounds().size.width), static_cast<qreal>(layer->bounds().size.height));
