@@ -45,3 +45,14 @@ public:
     virtual void setFlipX(bool flip) = 0;
     virtual void setFlipY(bool flip) = 0;
 };
+
+/// A node that shows a string (the character-map, text and bitmap-font labels); menu label items drive it.
+class VXLabelProtocol {
+public:
+    virtual ~VXLabelProtocol() = default;
+
+    /// Replaces the text shown; the node's content size follows the new text.
+    virtual void setString(const std::string& text) = 0;
+    /// The text shown.
+    virtual const std::string& string() const = 0;
+};
