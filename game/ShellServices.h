@@ -3,7 +3,14 @@
 // service is a small interface here that the shell implements and registers at start-up.
 // Until something is registered, a silent default answers, so the game runs on its own
 // (tests, a game without its box). Main thread only.
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+
+#include <functional>
 #include <string>
+
+class GameController;
+class VXNode;
 
 /// The sound service as the game uses it: the class operations of the shell's sound service.
 class SoundService {
@@ -31,3 +38,56 @@ SoundService& soundService();
 /// Registers the shell's sound service (not owned: it must outlive its registration);
 /// nullptr restores the silent default.
 void setSoundService(SoundService* service);
+
+/// The banner utility as the game uses it: banners over the game's view.
+class BannerService {
+public:
+    virtual ~BannerService() = default;
+
+    /// Makes controller the one whose view banners are placed in (a change removes the banner).
+    virtual void setRootViewController(GameController* controller) = 0;
+    /// Removes the banner when controller is the stored one (the controller is going away).
+    virtual void removeADViewFrom(GameController* controller) = 0;
+    /// Asks for a banner of size index (0 = 320 x 50) at point, in the root controller's view.
+    virtual void requestADViewWithSize(int size, CGPoint point) = 0;
+    /// Hides or shows the banner when there is one.
+    virtual void hideADView(bool hidden) = 0;
+};
+
+/// The registered banner service, or the silent default (no banners).
+BannerService& bannerService();
+/// Registers the shell's banner service (not owned); nullptr restores the silent default.
+void setBannerService(BannerService* service);
+
+/// The update prompt as the game uses it: a "new version" badge over the title scene.
+class UpdateService {
+public:
+    virtual ~UpdateService() = default;
+
+    /// Shows the badge at position (top-left origin) when an update of the application key exists.
+    virtual void showUpdateByAppKey(const std::string& appKey, CGPoint position) = 0;
+    /// Hides the badge when there is one.
+    virtual void hideUpdate() = 0;
+};
+
+/// The registered update service, or the silent default (no badge).
+UpdateService& updateService();
+/// Registers the shell's update service (not owned); nullptr restores the silent default.
+void setUpdateService(UpdateService* service);
+
+/// What the back-to-box badge tells the scene that carries it.
+class BackToVellDelegate {
+public:
+    /// The badge's body was tapped: the child wants to go back to the app box.
+    virtual void backButtonClick() = 0;
+
+protected:
+    ~BackToVellDelegate() = default;
+};
+
+/// Makes the shell's back-to-box badge node with its delegate (not retained by the badge).
+using BackToVellFactory = std::function<Ref<VXNode>(BackToVellDelegate* delegate)>;
+/// A new back-to-box badge, or null when no shell registered one (the scene then has no badge).
+Ref<VXNode> makeBackToVellBadge(BackToVellDelegate* delegate);
+/// Registers the badge factory; an empty function restores "no badge".
+void setBackToVellFactory(BackToVellFactory factory);

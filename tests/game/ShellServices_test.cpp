@@ -1,5 +1,7 @@
 #include "game/ShellServices.h"
 
+#include "engine/core/VXNode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,3 +31,43 @@ TEST(ShellServicesTest, GameReachesTheRegisteredSoundServiceAndIsSilentOtherwise
     EXPECT_NE(&soundService(), static_cast<SoundService*>(&shell));
 }
 }  // namespace
+
+namespace {
+struct RecordingShell : BannerService, UpdateService, BackToVellDelegate {
+    std::vector<std::string> calls;
+    void setRootViewController(GameController*) override { calls.push_back("root"); }
+    void removeADViewFrom(GameController*) override { calls.push_back("remove"); }
+    void requestADViewWithSize(int size, CGPoint) override { calls.push_back("banner " + std::to_string(size)); }
+    void hideADView(bool) override { calls.push_back("hide banner"); }
+    void showUpdateByAppKey(const std::string& key, CGPoint) override { calls.push_back("update " + key); }
+    void hideUpdate() override { calls.push_back("hide update"); }
+    void backButtonClick() override {}
+};
+}  // namespace
+
+TEST(ShellServicesTest, BannerUpdateAndBadgeHooksAreSilentUntilTheShellRegistersThem) {
+    RecordingShell shell;
+    bannerService().requestADViewWithSize(0, CGPointMake(80, -5));
+    updateService().showUpdateByAppKey("k", CGPointMake(135, 295));
+    EXPECT_FALSE(makeBackToVellBadge(&shell));
+
+    setBannerService(&shell);
+    setUpdateService(&shell);
+    BackToVellDelegate* seen = nullptr;
+    setBackToVellFactory([&](BackToVellDelegate* d) {
+        seen = d;
+        return VXNode::node();
+    });
+    bannerService().requestADViewWithSize(0, CGPointMake(80, -5));
+    updateService().showUpdateByAppKey("k", CGPointMake(135, 295));
+    updateService().hideUpdate();
+    EXPECT_TRUE(makeBackToVellBadge(&shell));
+    EXPECT_EQ(seen, &shell);
+
+    setBannerService(nullptr);
+    setUpdateService(nullptr);
+    setBackToVellFactory(nullptr);
+    bannerService().hideADView(true);
+    EXPECT_FALSE(makeBackToVellBadge(&shell));
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"banner 0", "update k", "hide update"}));
+}
