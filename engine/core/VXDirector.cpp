@@ -2,6 +2,7 @@
 
 #include "engine/core/EAGLView.h"
 #include "engine/core/VXActionManager.h"
+#include "engine/core/VXAnimation.h"
 #include "engine/core/VXGLMatrix.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
@@ -240,6 +241,7 @@ void VXDirector::tearDown() {
     stopAnimation();
     FPSLabel_ = nullptr;
     projectionDelegate_ = nullptr;
+    VXAnimationCache::purgeSharedAnimationCache();
     VXSpriteFrameCache::purgeSharedSpriteFrameCache();
     VXScheduler::purgeSharedScheduler();
     VXActionManager::purgeSharedManager();

@@ -1,5 +1,6 @@
 #include "engine/core/VXSprite.h"
 
+#include "engine/core/VXAnimation.h"
 #include "engine/core/VXSpriteBatchNode.h"
 #include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXSpriteFrameCache.h"
@@ -494,6 +495,20 @@ void VXSprite::setDisplayFrame(VXSpriteFrame* frame) {
     rectRotated_ = frame && frame->rotated();
     setTextureRectInPixels(frame ? frame->rectInPixels() : CGRectZero, rectRotated_,
                            frame ? frame->originalSizeInPixels() : CGSizeZero);
+}
+
+void VXSprite::setDisplayFrameWithAnimationName(const std::string& animationName, int32_t frameIndex) {
+    VXAnimation* animation = VXAnimationCache::sharedAnimationCache()->animationByName(animationName);
+    if (!animation) {
+        vxLog("VXSprite: no animation named %s", animationName.c_str());
+        return;
+    }
+    const std::vector<Ref<VXSpriteFrame>>& frames = animation->frames();
+    if (frameIndex < 0 || size_t(frameIndex) >= frames.size()) {
+        vxLog("VXSprite: animation %s has no frame %d", animationName.c_str(), int(frameIndex));
+        return;
+    }
+    setDisplayFrame(frames[size_t(frameIndex)]);
 }
 
 bool VXSprite::isFrameDisplayed(VXSpriteFrame* frame) const {

@@ -151,6 +151,9 @@ public:
 
     /// Shows the frame: its texture, rectangle, rotation, offset and original size; null shows nothing.
     void setDisplayFrame(VXSpriteFrame* frame);
+    /// Shows frame `frameIndex` of the shared animation cache's animation of that name; an unknown
+    /// name or an index out of range is refused with a log line and changes nothing.
+    void setDisplayFrameWithAnimationName(const std::string& animationName, int32_t frameIndex);
     /// True when the frame's rect in points equals the sprite's exactly and it uses the same texture.
     bool isFrameDisplayed(VXSpriteFrame* frame) const;
     /// A new frame of what the sprite shows now.
