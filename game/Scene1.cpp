@@ -2,6 +2,8 @@
 
 #include "engine/core/VXActionProperty.h"
 #include "engine/core/VXDirector.h"
+#include "engine/core/VXMenu.h"
+#include "engine/core/VXMenuItem.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kPageZ = 100;
 constexpr int kStripZ = 80;
 constexpr int kSkyZ = 40;
+constexpr int kButtonZ = 200;
 constexpr int kTouchPriority = 1;  // after the creatures and words (0), which let touches pass on
 constexpr float kMarkerSeconds = 1.0f;
 constexpr int kMaxRecycles = 16;   // per side and touch: a whole ring dragged past in one touch
@@ -84,6 +87,7 @@ bool Scene1::init() {
     createBg3();
     setKuang(Jindu::addStrip(this));
     cx_ = 0;
+    addButtons();
     return true;
 }
 
@@ -337,4 +341,19 @@ void Scene1::gotoPage(int cell) {
     rIndex1_ = wrapInto(page + 2, kPageCount);
     lIndex2_ = wrapInto(f - 2, kStripImageCount);
     rIndex2_ = wrapInto(f + 1, kStripImageCount);
+}
+
+void Scene1::addButtons() {
+    CGSize win = winSize();
+    Ref<VXMenuItemImage> back = VXMenuItemImage::itemFromNormalImage("back.png", "back.png", "back.png", this,
+                                                                     menu_selector(&Scene1::gotoMainScene));
+    addButton(back, CGPointMake(win.width * 60 / 1024, win.height * 730 / 768));
+}
+
+void Scene1::addButton(VXMenuItem* item, CGPoint position) {
+    if (!item) return;
+    Ref<VXMenu> menu = VXMenu::menuWithItems({item});
+    if (!menu) return;
+    menu->setPosition(position);
+    addChild(menu, kButtonZ);
 }

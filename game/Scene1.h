@@ -8,6 +8,7 @@
 
 #include <array>
 
+class VXMenuItem;
 class VXScene;
 class VXSprite;
 
@@ -26,8 +27,8 @@ public:
 
     /// A new scene holding a new play layer.
     static Ref<VXScene> shareScene();
-    /// Pages 16, 1, 2, 3 at -480, 0, 480 and 960, the strip, the sky and the progress strip;
-    /// false when the layer cannot be made.
+    /// Pages 16, 1, 2, 3 at -480, 0, 480 and 960, the strip, the sky, the progress strip, the back
+    /// button and the music switch; false when the layer cannot be made.
     bool init() override;
 
     /// Makes the four page layers in ring order, each with its background and its page's contents.
@@ -123,6 +124,11 @@ private:
     VXNode* outermostStripPiece(bool right) const;
     /// The tag of the piece step places further round the strip's ring.
     static int stripNeighbour(int tag, int step);
+    /// The back button and the music switch, each in a menu of its own; a missing picture leaves
+    /// its button out.
+    void addButtons();
+    /// Adds item alone in a menu at position; nothing for a null item.
+    void addButton(VXMenuItem* item, CGPoint position);
 
     Ref<VXLayer> bgly1_1_, bgly1_2_, bgly1_3_, bgly1_4_;  // the page layers, in ring order
     int lIndex1_ = 0;         // page (1-16) of the leftmost page layer

@@ -389,3 +389,19 @@ TEST_F(PanoramaTest, TheBackButtonEmptiesTheLayerAndReplacesTheSceneWithTheTitle
     madeTitle = nullptr;
 }
 }  // namespace
+
+namespace {
+TEST_F(PanoramaTest, TappingTheBackButtonGoesToTheTitle) {
+    addImage("back.png", 44, 34);
+    scene()->removeChild(layer, true);
+    layer = Scene1::node();
+    scene()->addChild(layer);
+    Scene1::setTitleSceneMaker(makeTitle);
+    tap(CGPointMake(480 * 60 / 1024.0f, 320 * 730 / 768.0f));
+    EXPECT_EQ(layer->childrenCount(), 0u);
+    frame();
+    EXPECT_EQ(VXDirector::sharedDirector()->runningScene(), madeTitle.get());
+    Scene1::setTitleSceneMaker(nullptr);
+    madeTitle = nullptr;
+}
+}  // namespace
