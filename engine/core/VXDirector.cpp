@@ -4,6 +4,7 @@
 #include "engine/core/VXActionManager.h"
 #include "engine/core/VXAnimation.h"
 #include "engine/core/VXGLMatrix.h"
+#include "engine/core/VXLabelAtlas.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
 #include "engine/core/VXSpriteFrameCache.h"
@@ -208,6 +209,7 @@ void VXDirector::showFPS() {
         frameRate_ = static_cast<float>(frames_) / accumDt_;
         frames_ = 0;
         accumDt_ = 0;
+        if (FPSLabel_) FPSLabel_->setString(stringWithFormat("%.1f", frameRate_));
     }
     if (FPSLabel_) FPSLabel_->draw();
 }
@@ -266,6 +268,14 @@ void VXDirector::setGLDefaultValues() {
     setDepthTest(true);
     setProjection(projection_);
     glClearColor(0, 0, 0, 1);
+    if (!FPSLabel_) makeFPSLabel();
+}
+
+void VXDirector::makeFPSLabel() {
+    VXTexture2DPixelFormat format = VXTexture2D::defaultAlphaPixelFormat();
+    VXTexture2D::setDefaultAlphaPixelFormat(VXTexture2DPixelFormat::RGBA4444);
+    FPSLabel_ = VXLabelAtlas::labelWithString("00.0", "fps_images.png", 16, 24, '.');
+    VXTexture2D::setDefaultAlphaPixelFormat(format);
 }
 
 void VXDirector::setAlphaBlending(bool on) {

@@ -16,6 +16,7 @@
 
 class DisplayLink;
 class EAGLView;
+class VXLabelAtlas;
 class VXDirectorIOS;
 class VXNode;
 class VXScene;
@@ -110,7 +111,8 @@ public:
     void calculateDeltaTime();
     /// Installs the pending scene: the old one exits, the new one enters.
     void setNextScene();
-    /// Counts the frame and draws the frames-per-second counter.
+    /// Counts the frame; every tenth of a second or more writes the rate into the counter's label, which
+    /// is then drawn in the window's bottom-left corner.
     void showFPS();
     void showProfilers() {}
     bool nextDeltaTimeZero() const { return nextDeltaTimeZero_; }
@@ -121,6 +123,8 @@ public:
     void setDisplayFPS(bool on) { displayFPS_ = on; }
     /// The last measured frames per second.
     float frameRate() const { return frameRate_; }
+    /// The counter's label; null before the first view or when its character map is missing.
+    VXLabelAtlas* FPSLabel() const { return FPSLabel_.get(); }
     /// The seconds between the last two frames.
     float deltaTime() const { return dt; }
     /// The thread that created the director.
@@ -131,7 +135,8 @@ public:
     EAGLView* openGLView() const { return openGLView_; }
     /// Draws into `view` (retained); sizes, GL defaults and projection follow. Nothing when unchanged.
     virtual void setOpenGLView(EAGLView* view);
-    /// Blending on with (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), depth test on, the projection, black clear colour.
+    /// Blending on with (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), depth test on, the projection, black clear
+    /// colour; the first time, also the counter's label (in RGBA4444, drawn only when the counter is on).
     void setGLDefaultValues();
     void setAlphaBlending(bool on);
     void setDepthTest(bool on);
@@ -166,6 +171,8 @@ protected:
     static VXDirectorIOS* sharedDirectorOfClass();
     /// Moves the previous-frame time to now.
     void resetLastUpdate();
+    /// The counter's label: "00.0" over "fps_images.png", 16 x 24 cells from '.', in RGBA4444.
+    void makeFPSLabel();
     /// The shutdown itself, run outside any scheduler tick.
     virtual void tearDown();
     /// Runs a shutdown that was requested during the scheduler tick; answers whether one ran.
@@ -181,7 +188,7 @@ protected:
     uint32_t totalFrames_ = 0;            // frames since start
     float accumDt_ = 0;                   // seconds since the counter last updated
     float frameRate_ = 0;                 // last measured frames per second
-    Ref<VXNode> FPSLabel_;                // the counter's character-map label; null until it can be made
+    Ref<VXLabelAtlas> FPSLabel_;          // the counter's character-map label; null until it can be made
     std::atomic<bool> isPaused_{false};   // read by the threaded loop
     Ref<VXScene> runningScene_;           // drawn; retained
     Ref<VXNode> notificationNode_;        // visited after the running scene; retained
