@@ -3,6 +3,7 @@
 // says the name. Image and sound are chosen by the language suffix.
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTouchDelegateProtocol.h"
+#include "game/PageActor.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ std::string wordLanguageSuffix();
 
 /// A sprite of "<image>_<suffix>.png" that plays "<sound>_<suffix>.mp3" when tapped, then ignores
 /// taps for two seconds.
-class Word : public VXSprite, public VXTargetedTouchDelegate {
+class Word : public VXSprite, public VXTargetedTouchDelegate, public PageTouchActor {
 public:
     /// How long a tap locks the word, in seconds.
     static constexpr double kLockSeconds = 2.0;
@@ -35,7 +36,7 @@ public:
     /// Unlocks (the delayed call of a tap).
     void funND();
     /// Unlocks; the play scene sends it when it stops a page.
-    void setTouchNO();
+    void setTouchNO() override;
 
     /// True from a tap until it unlocks.
     bool isTouch() const { return isTouch_; }

@@ -110,7 +110,10 @@ TEST_F(WordTest, EmptySoundNameIsSilentButStillLocks) {
 
 TEST_F(WordTest, PageStopAndReentryUnlock) {
     tap();
-    word->setTouchNO();
+    // The play scene reaches the word through the page interface when it stops the page.
+    auto* pageActor = dynamic_cast<PageTouchActor*>(word.get());
+    ASSERT_NE(pageActor, nullptr);
+    pageActor->setTouchNO();
     tap();
     EXPECT_EQ(sounds.effects.size(), 2u);
     word->removeFromParentAndCleanup(true);
