@@ -1,6 +1,7 @@
 #include "engine/core/VXMenuItem.h"
 
 #include "engine/core/VXActionProperty.h"
+#include "engine/core/VXLabelAtlas.h"
 #include "engine/core/VXMadeWith.h"
 #include "engine/core/VXSprite.h"
 #include "platform/Log.h"
@@ -166,6 +167,53 @@ uint8_t VXMenuItemLabel::opacity() const {
 
 void VXMenuItemLabel::setOpacity(uint8_t opacity) {
     if (VXRGBAProtocol* l = labelColour()) l->setOpacity(opacity);
+}
+
+// ---- VXMenuItemAtlasFont
+
+namespace {
+Ref<VXLabelAtlas> atlasLabel(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             uint8_t startCharMap) {
+    if (itemWidth < 0 || itemHeight < 0) {
+        vxLog("VXMenuItemAtlasFont: negative cell size %d x %d", itemWidth, itemHeight);
+        return nullptr;
+    }
+    return VXLabelAtlas::labelWithString(text, charMapFile, static_cast<uint32_t>(itemWidth),
+                                         static_cast<uint32_t>(itemHeight), startCharMap);
+}
+}  // namespace
+
+Ref<VXMenuItemAtlasFont> VXMenuItemAtlasFont::itemFromString(const std::string& text, const std::string& charMapFile,
+                                                             int itemWidth, int itemHeight, uint8_t startCharMap) {
+    return itemFromString(text, charMapFile, itemWidth, itemHeight, startCharMap, nullptr, nullptr);
+}
+
+Ref<VXMenuItemAtlasFont> VXMenuItemAtlasFont::itemFromString(const std::string& text, const std::string& charMapFile,
+                                                             int itemWidth, int itemHeight, uint8_t startCharMap,
+                                                             Object* target, VXMenuSelector selector) {
+    return madeWith<VXMenuItemAtlasFont>([&](VXMenuItemAtlasFont& i) {
+        return i.initFromString(text, charMapFile, itemWidth, itemHeight, startCharMap, target, selector);
+    });
+}
+
+Ref<VXMenuItemAtlasFont> VXMenuItemAtlasFont::itemFromString(const std::string& text, const std::string& charMapFile,
+                                                             int itemWidth, int itemHeight, uint8_t startCharMap,
+                                                             VXMenuBlock block) {
+    return madeWith<VXMenuItemAtlasFont>([&](VXMenuItemAtlasFont& i) {
+        return i.initFromString(text, charMapFile, itemWidth, itemHeight, startCharMap, std::move(block));
+    });
+}
+
+bool VXMenuItemAtlasFont::initFromString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                         int itemHeight, uint8_t startCharMap, Object* target, VXMenuSelector selector) {
+    Ref<VXLabelAtlas> label = atlasLabel(text, charMapFile, itemWidth, itemHeight, startCharMap);
+    return label && initWithLabel(label, target, selector);
+}
+
+bool VXMenuItemAtlasFont::initFromString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                         int itemHeight, uint8_t startCharMap, VXMenuBlock block) {
+    Ref<VXLabelAtlas> label = atlasLabel(text, charMapFile, itemWidth, itemHeight, startCharMap);
+    return label && initWithLabel(label, std::move(block));
 }
 
 // ---- VXMenuItemSprite

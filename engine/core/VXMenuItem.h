@@ -112,6 +112,27 @@ private:
     float originalScale_ = 1;                    // the scale the zoom returns to
 };
 
+/// A label item over a character-map label.
+class VXMenuItemAtlasFont : public VXMenuItemLabel {
+public:
+    /// No target. Null when the character map cannot be loaded.
+    static Ref<VXMenuItemAtlasFont> itemFromString(const std::string& text, const std::string& charMapFile,
+                                                   int itemWidth, int itemHeight, uint8_t startCharMap);
+    static Ref<VXMenuItemAtlasFont> itemFromString(const std::string& text, const std::string& charMapFile,
+                                                   int itemWidth, int itemHeight, uint8_t startCharMap,
+                                                   Object* target, VXMenuSelector selector);
+    static Ref<VXMenuItemAtlasFont> itemFromString(const std::string& text, const std::string& charMapFile,
+                                                   int itemWidth, int itemHeight, uint8_t startCharMap,
+                                                   VXMenuBlock block);
+
+    /// A character-map label of `text` (cells of itemWidth x itemHeight points, `startCharMap` in
+    /// the first cell); false when it cannot be made or a cell size is negative.
+    virtual bool initFromString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, uint8_t startCharMap, Object* target, VXMenuSelector selector);
+    virtual bool initFromString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, uint8_t startCharMap, VXMenuBlock block);
+};
+
 /// Shows one of three image nodes: normal, selected (may be null) and disabled (may be null).
 class VXMenuItemSprite : public VXMenuItem, public VXRGBAProtocol {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/VXActionManager.h"
 #include "engine/core/VXDirector.h"
+#include "engine/core/VXLabelAtlas.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
@@ -524,4 +525,24 @@ TEST_F(MenuTest, LabelItemZoomsFromTheScaleBeforeTheFirstSelection) {
     item->selected();
     EXPECT_EQ(item->getActionByTag(kVXZoomActionTag), nullptr) << "a disabled item does not zoom";
     EXPECT_FALSE(item->isSelected());
+}
+
+TEST_F(MenuTest, AtlasFontItemsShowACharacterMapLabel) {
+    TempFolder dir;
+    std::string map = dir.writeSolidPNG("digits.png", 80, 12, 255, 255, 255);  // ten 8 x 12 cells from '0'
+    Ref<VXMenuItemAtlasFont> item =
+        VXMenuItemAtlasFont::itemFromString("42", map, 8, 12, '0', target, menu_selector(&Target::pressed));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(dynamic_cast<VXLabelAtlas*>(item->label()));
+    EXPECT_EQ(item->contentSize(), CGSizeMake(16, 12));
+    item->setString("123");
+    EXPECT_EQ(item->contentSize(), CGSizeMake(24, 12));
+    EXPECT_EQ(dynamic_cast<VXLabelProtocol*>(item->label())->string(), "123");
+    {
+        LogCapture log;
+        EXPECT_FALSE(VXMenuItemAtlasFont::itemFromString("1", map, -8, 12, '0'));
+        EXPECT_NE(log.text().find("negative cell size"), std::string::npos);
+        EXPECT_FALSE(VXMenuItemAtlasFont::itemFromString("1", dir.path("missing.png"), 8, 12, '0'));
+    }
+    VXTextureCache::purgeSharedTextureCache();
 }
