@@ -1,5 +1,6 @@
 #include "game/ShellServices.h"
 
+#include "engine/core/VXMenuItem.h"
 #include "engine/core/VXNode.h"
 
 namespace {
@@ -34,6 +35,7 @@ BannerService* registeredBanner = nullptr;
 NoUpdateService noUpdate;
 UpdateService* registeredUpdate = nullptr;
 BackToVellFactory backToVellFactory;
+MusicMenuFactory musicMenuFactory;
 }  // namespace
 
 SoundService& soundService() { return registeredSound ? *registeredSound : silentSound; }
@@ -54,3 +56,10 @@ Ref<VXNode> makeBackToVellBadge(BackToVellDelegate* delegate) {
 }
 
 void setBackToVellFactory(BackToVellFactory factory) { backToVellFactory = std::move(factory); }
+
+Ref<VXMenuItem> makeMusicMenu(const std::string& onImage, const std::string& offImage, const std::string& music) {
+    if (!musicMenuFactory) return nullptr;
+    return musicMenuFactory(onImage, offImage, music);
+}
+
+void setMusicMenuFactory(MusicMenuFactory factory) { musicMenuFactory = std::move(factory); }

@@ -10,6 +10,7 @@
 #include <string>
 
 class GameController;
+class VXMenuItem;
 class VXNode;
 
 /// The sound service as the game uses it: the class operations of the shell's sound service.
@@ -91,3 +92,12 @@ using BackToVellFactory = std::function<Ref<VXNode>(BackToVellDelegate* delegate
 Ref<VXNode> makeBackToVellBadge(BackToVellDelegate* delegate);
 /// Registers the badge factory; an empty function restores "no badge".
 void setBackToVellFactory(BackToVellFactory factory);
+
+/// Makes the shell's music switch: a menu item showing onImage while the music plays and
+/// offImage while it is switched off, playing `music` when its scene has entered.
+using MusicMenuFactory =
+    std::function<Ref<VXMenuItem>(const std::string& onImage, const std::string& offImage, const std::string& music)>;
+/// A new music switch, or null when no shell registered one (the scene then has no switch).
+Ref<VXMenuItem> makeMusicMenu(const std::string& onImage, const std::string& offImage, const std::string& music);
+/// Registers the music switch factory; an empty function restores "no switch".
+void setMusicMenuFactory(MusicMenuFactory factory);

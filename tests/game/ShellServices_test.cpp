@@ -1,5 +1,6 @@
 #include "game/ShellServices.h"
 
+#include "engine/core/VXMenuItem.h"
 #include "engine/core/VXNode.h"
 
 #include <gtest/gtest.h>
@@ -70,4 +71,17 @@ TEST(ShellServicesTest, BannerUpdateAndBadgeHooksAreSilentUntilTheShellRegisters
     bannerService().hideADView(true);
     EXPECT_FALSE(makeBackToVellBadge(&shell));
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"banner 0", "update k", "hide update"}));
+}
+
+TEST(ShellServicesTest, TheMusicSwitchComesFromTheShellsFactory) {
+    EXPECT_FALSE(makeMusicMenu("muiscon.png", "muiscoff.png", "gameBg.mp3"));
+    std::string asked;
+    setMusicMenuFactory([&](const std::string& on, const std::string& off, const std::string& music) -> Ref<VXMenuItem> {
+        asked = on + " " + off + " " + music;
+        return VXMenuItem::itemWithTarget(nullptr, nullptr);
+    });
+    EXPECT_TRUE(makeMusicMenu("muiscon.png", "muiscoff.png", "gameBg.mp3"));
+    EXPECT_EQ(asked, "muiscon.png muiscoff.png gameBg.mp3");
+    setMusicMenuFactory(nullptr);
+    EXPECT_FALSE(makeMusicMenu("muiscon.png", "muiscoff.png", "gameBg.mp3"));
 }
