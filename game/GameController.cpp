@@ -5,6 +5,7 @@
 #include "engine/core/VXScene.h"
 #include "engine/core/VXTexture2D.h"
 #include "game/MainScene.h"
+#include "game/Scene1.h"
 #include "game/ShellServices.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Log.h"
@@ -81,11 +82,9 @@ bool GameController::setUpEngine() {
 }
 
 void GameController::runTitleScene() {
-    Ref<MainScene> title = MainScene::node();
-    if (title) title->setDelegate(this);
-    Ref<VXScene> scene = VXScene::node();
-    if (title) scene->addChild(title);
-    director()->runWithScene(scene);
+    // The play scene's back button comes back to a new title for the controller of the moment.
+    Scene1::setTitleSceneMaker([] { return MainScene::sceneWithDelegate(GameController::shareGameController()); });
+    director()->runWithScene(MainScene::sceneWithDelegate(this));
 }
 
 void GameController::observe(const char* name, Handler handler) {

@@ -14,6 +14,7 @@
 #include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/AppKey.h"
+#include "game/Scene1.h"
 #include "platform/Bundle.h"
 
 namespace {
@@ -24,22 +25,20 @@ const char* const kPandaFrames[] = {"xiongmao1.png", "xiongmao2.png", "xiongmao1
 constexpr float kPandaFrameDelay = 0.3f;
 constexpr float kPlayTilt = 10, kPlaySwing = 20, kPlaySwingSeconds = 1.0f;
 
-MainScene::PlaySceneFactory playSceneFactory;
-
-/// The scene PLAY leads to until the play scene is wired in: an empty scene.
-Ref<VXScene> defaultPlayScene() { return VXScene::node(); }
-
 /// An offset of x design units along the window's width.
 CGPoint designOffsetX(float x) { return CGPointMake(x * VXDirector::sharedDirector()->winSize().width / 1024, 0); }
 }  // namespace
 
-Ref<VXScene> MainScene::shareScene() {
+Ref<VXScene> MainScene::shareScene() { return sceneWithDelegate(nullptr); }
+
+Ref<VXScene> MainScene::sceneWithDelegate(MainSceneDelegate* delegate) {
     Ref<VXScene> scene = VXScene::node();
-    if (Ref<MainScene> layer = MainScene::node()) scene->addChild(layer);
+    Ref<MainScene> layer = MainScene::node();
+    if (!layer) return scene;
+    layer->setDelegate(delegate);
+    scene->addChild(layer);
     return scene;
 }
-
-void MainScene::setPlaySceneFactory(PlaySceneFactory factory) { playSceneFactory = std::move(factory); }
 
 std::string MainScene::titleWordFile() {
     std::string suffix = Bundle::mainBundle().lookupLocalizedString("suffix").value_or("");
@@ -128,8 +127,7 @@ void MainScene::nextCall(Object*, void*) {
 void MainScene::nextCall2(Object*, void*) {
     updateService().hideUpdate();
     flag_ = false;
-    Ref<VXScene> next = playSceneFactory ? playSceneFactory() : defaultPlayScene();
-    if (next) VXDirector::sharedDirector()->replaceScene(next);
+    if (Ref<VXScene> next = Scene1::shareScene()) VXDirector::sharedDirector()->replaceScene(next);
 }
 
 void MainScene::backButtonClick() {

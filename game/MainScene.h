@@ -9,7 +9,6 @@
 #include "game/MainSceneDelegate.h"
 #include "game/ShellServices.h"
 
-#include <functional>
 #include <string>
 
 class VXScene;
@@ -17,13 +16,11 @@ class VXScene;
 class MainScene : public VXLayer, public BackToVellDelegate {
 public:
     VX_NODE_FACTORY(MainScene)
-    /// Makes the scene PLAY leads to (the play scene's own factory unless replaced).
-    using PlaySceneFactory = std::function<Ref<VXScene>()>;
 
     /// A new scene holding a new title layer (without a delegate).
     static Ref<VXScene> shareScene();
-    /// Replaces the play scene's factory (tests); an empty function restores it.
-    static void setPlaySceneFactory(PlaySceneFactory factory);
+    /// A new scene holding a new title layer that reports to delegate (not retained; may be null).
+    static Ref<VXScene> sceneWithDelegate(MainSceneDelegate* delegate);
     /// The title picture's file name: "word_<suffix>.png", the suffix being the localized
     /// "suffix" string ("word_.png" when it is missing).
     static std::string titleWordFile();

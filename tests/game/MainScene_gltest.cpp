@@ -9,6 +9,7 @@
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/GameController.h"
+#include "game/Scene1.h"
 #include "game/AppKey.h"
 #include "game/ShellServices.h"
 #include "platform/Bundle.h"
@@ -126,11 +127,6 @@ protected:
         setSoundService(&shell);
         setBannerService(&shell);
         setUpdateService(&shell);
-        MainScene::setPlaySceneFactory([this] {
-            ++playScenesMade;
-            playScene = VXScene::node();
-            return playScene;
-        });
         game = create<GameController>(&GameController::init);
         ASSERT_TRUE(game->view());
         director->setClock([this](VXTimeVal& t) {
@@ -142,7 +138,6 @@ protected:
     void TearDown() override {
         game = nullptr;
         director->setClock(nullptr);
-        MainScene::setPlaySceneFactory(nullptr);
         setSoundService(nullptr);
         setBannerService(nullptr);
         setUpdateService(nullptr);
@@ -163,24 +158,24 @@ protected:
         touch->setPhase(UITouchPhase::Ended, time);
         view->touchesEnded(touches, event);
     }
-    MainScene* title() const {
+    /// The running scene's layer when it is a T.
+    template <class T>
+    T* shownLayer() const {
         VXScene* scene = director->runningScene();
         if (!scene || scene->children()->count() == 0) return nullptr;
-        return dynamic_cast<MainScene*>(scene->children()->objectAtIndex(0));
+        return dynamic_cast<T*>(scene->children()->objectAtIndex(0));
     }
 
     VXDirectorIOS* director = VXDirector::sharedDirector();
     int64_t micros = 1000000000;
     RecordingShell shell;
     Ref<GameController> game;
-    Ref<VXScene> playScene;
-    int playScenesMade = 0;
 };
 }  // namespace
 
-TEST_F(PlayButtonTest, PlayFliesTheTitleOutOnceAndThenShowsThePlayScene) {
+TEST_F(PlayButtonTest, PlayFliesTheTitleOutOnceIntoThePlaySceneWhoseBackButtonComesBack) {
     frame(0);
-    Ref<MainScene> shown = title();
+    Ref<MainScene> shown = shownLayer<MainScene>();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"update " + ownApplicationKey() + " 135,295", "banner 0 80,-5",
                                                       "music welcomeBg.mp3"}));
@@ -198,15 +193,23 @@ TEST_F(PlayButtonTest, PlayFliesTheTitleOutOnceAndThenShowsThePlayScene) {
     tap(play);
     for (int i = 0; i < 11; ++i) frame(0.1);
 
-    EXPECT_EQ(playScenesMade, 1);
-    EXPECT_EQ(director->runningScene(), playScene.get());
+    Ref<VXScene> playScene = director->runningScene();
+    ASSERT_NE(shownLayer<Scene1>(), nullptr);
     EXPECT_FALSE(shown->isFlyingOut());
     EXPECT_EQ(shown->word()->position(), CGPointMake(170 - 331.875f, 170));
     EXPECT_EQ(shown->xiongmao()->position(), CGPointMake(250 + 278.90625f, 300));
     EXPECT_EQ(shown->nextButton()->position(), CGPointMake(-201.5625f, 0));
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"update hidden", "banner hidden"}));
+    // The title leaves (update badge and banner hidden) and the play scene asks for its banner.
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"update hidden", "banner hidden", "banner 0 80,-5"}));
     for (int i = 0; i < 30; ++i) frame(0.1);
-    EXPECT_EQ(playScenesMade, 1);
+    EXPECT_EQ(director->runningScene(), playScene.get());  // one scene change only
+
+    tap(CGPointMake(480.0f * 60 / 1024, 320 - 320.0f * 730 / 768));  // the back button
+    frame(1.0 / 60);
+    MainScene* again = shownLayer<MainScene>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, shown.get());
+    EXPECT_EQ(again->delegate(), static_cast<MainSceneDelegate*>(game.get()));
 }
 
 TEST(MainSceneTest, TheTitleWordFollowsTheLanguageSuffix) {
