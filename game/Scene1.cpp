@@ -8,6 +8,8 @@
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
 #include "engine/core/VXTouchDispatcher.h"
+#include "game/GameController.h"
+#include "game/MainScene.h"
 #include "game/PageActor.h"
 #include "game/ShellServices.h"
 
@@ -31,8 +33,6 @@ constexpr int kContentTags[] = {1001, 1002, 1003, 1011, 1012, 1013, 1014, 1021, 
                                 1101, 1102, 1201, 1202, 1203, 1301, 2001, 3001, 4001, 4002,
                                 5001, 5002, 5003, 5004, 5005, 5006, 5007,
                                 6001, 6002, 6003, 6004, 6005, 7001, 9001, 9002, 9003};
-
-Scene1::TitleSceneMaker titleSceneMaker = nullptr;
 
 CGSize winSize() { return VXDirector::sharedDirector()->winSize(); }
 
@@ -92,8 +92,6 @@ bool Scene1::init() {
 }
 
 void Scene1::setKuang(VXSprite* marker) { kuang_ = marker; }
-
-void Scene1::setTitleSceneMaker(TitleSceneMaker maker) { titleSceneMaker = maker; }
 
 void Scene1::createBg1() {
     bgly1_1_ = addPage(16, -480);
@@ -299,11 +297,14 @@ void Scene1::stopActionByLayer(VXNode* layer) {
 }
 
 void Scene1::gotoMainScene(Object*) {
-    if (!titleSceneMaker) return;
     Ref<Scene1> self(this);  // the button being pressed goes with the children
     removeAllChildrenWithCleanup(true);
-    Ref<VXScene> scene = titleSceneMaker();
-    if (scene) VXDirector::sharedDirector()->replaceScene(scene);
+    Ref<MainScene> title = MainScene::node();
+    Ref<VXScene> scene = VXScene::node();
+    if (!title || !scene) return;
+    title->setDelegate(GameController::shareGameController());
+    scene->addChild(title);
+    VXDirector::sharedDirector()->replaceScene(scene);
 }
 
 void Scene1::jindutyid() {
@@ -348,6 +349,8 @@ void Scene1::addButtons() {
     Ref<VXMenuItemImage> back = VXMenuItemImage::itemFromNormalImage("back.png", "back.png", "back.png", this,
                                                                      menu_selector(&Scene1::gotoMainScene));
     addButton(back, CGPointMake(win.width * 60 / 1024, win.height * 730 / 768));
+    Ref<VXMenuItem> music = makeMusicMenu("muiscon.png", "muiscoff.png", "gameBg.mp3");
+    addButton(music, CGPointMake(win.width * 964 / 1024, win.height * 730 / 768));
 }
 
 void Scene1::addButton(VXMenuItem* item, CGPoint position) {

@@ -73,7 +73,8 @@ public:
     /// Stops every child of the page, clears its tap and idle flags, removes the effect sprites and
     /// drops the textures only the cache still holds.
     void stopActionByLayer(VXNode* layer);
-    /// The back button: empties this layer and replaces the running scene with a new title scene.
+    /// The back button: empties this layer and replaces the running scene with a new title scene
+    /// whose delegate is the game controller.
     void gotoMainScene(Object* sender);
 
     /// Slides the marker (in 1 s) to the cell of the scroll total, unless it is already there.
@@ -100,10 +101,6 @@ public:
     int rIndex2() const { return rIndex2_; }
     float cx() const { return cx_; }
 
-    /// The title scene the back button opens; until one is set the button does nothing.
-    using TitleSceneMaker = Ref<VXScene> (*)();
-    static void setTitleSceneMaker(TitleSceneMaker maker);
-
 private:
     /// The page layers in ring order.
     std::array<VXLayer*, 4> ring() const;
@@ -124,8 +121,8 @@ private:
     VXNode* outermostStripPiece(bool right) const;
     /// The tag of the piece step places further round the strip's ring.
     static int stripNeighbour(int tag, int step);
-    /// The back button and the music switch, each in a menu of its own; a missing picture leaves
-    /// its button out.
+    /// The back button and the shell's music switch, each in a menu of its own; a missing picture
+    /// (or a shell without a music switch) leaves its button out.
     void addButtons();
     /// Adds item alone in a menu at position; nothing for a null item.
     void addButton(VXMenuItem* item, CGPoint position);

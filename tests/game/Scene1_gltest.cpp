@@ -5,11 +5,16 @@
 
 #include "engine/core/VXActionProperty.h"
 #include "engine/core/VXDirector.h"
+#include "engine/core/VXMenu.h"
+#include "engine/core/VXMenuItem.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTouchDispatcher.h"
 #include "engine/core/VXTouchHandler.h"
+#include "game/GameController.h"
+#include "game/MainScene.h"
 #include "game/PageActor.h"
+#include "game/ShellServices.h"
 #include "tests/support/GameFixture.h"
 
 #include <algorithm>
@@ -370,38 +375,62 @@ TEST_F(PanoramaTest, WhileOnStageTheLayerTakesTouchesAfterTheCreaturesAndShowsAB
 }  // namespace
 
 namespace {
-Ref<VXScene> madeTitle;
-Ref<VXScene> makeTitle() {
-    madeTitle = VXScene::node();
-    return madeTitle;
+/// The title layer the running scene shows, or null.
+MainScene* runningTitle() {
+    VXScene* running = VXDirector::sharedDirector()->runningScene();
+    if (!running || running->childrenCount() != 1) return nullptr;
+    return dynamic_cast<MainScene*>(running->children()->objectAtIndex(0));
 }
 
 TEST_F(PanoramaTest, TheBackButtonEmptiesTheLayerAndReplacesTheSceneWithTheTitle) {
-    Scene1::setTitleSceneMaker(makeTitle);
     layer->gotoMainScene(nullptr);
     EXPECT_EQ(layer->childrenCount(), 0u);
     frame();
-    ASSERT_TRUE(madeTitle);
-    EXPECT_EQ(VXDirector::sharedDirector()->runningScene(), madeTitle.get());
+    MainScene* title = runningTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->delegate(), GameController::shareGameController());
     EXPECT_FALSE(layer->isRunning());
     EXPECT_EQ(VXTouchDispatcher::sharedDispatcher()->findHandler(layer), nullptr);
-    Scene1::setTitleSceneMaker(nullptr);
-    madeTitle = nullptr;
 }
-}  // namespace
 
-namespace {
-TEST_F(PanoramaTest, TappingTheBackButtonGoesToTheTitle) {
-    addImage("back.png", 44, 34);
-    scene()->removeChild(layer, true);
-    layer = Scene1::node();
-    scene()->addChild(layer);
-    Scene1::setTitleSceneMaker(makeTitle);
+class PanoramaButtonsTest : public PanoramaTest {
+protected:
+    void SetUp() override {
+        PanoramaTest::SetUp();
+        addImage("back.png", 44, 34);
+        addImage("muiscon.png", 44, 34);
+        setMusicMenuFactory([this](const std::string& on, const std::string& off, const std::string& music) {
+            musicArguments = on + " " + off + " " + music;
+            musicSwitch = VXMenuItemImage::itemFromNormalImage(on, on);
+            return Ref<VXMenuItem>(musicSwitch.get());
+        });
+        scene()->removeChild(layer, true);
+        layer = Scene1::node();
+        scene()->addChild(layer);
+    }
+    void TearDown() override {
+        setMusicMenuFactory(nullptr);
+        PanoramaTest::TearDown();
+    }
+    std::string musicArguments;
+    Ref<VXMenuItemImage> musicSwitch;
+};
+
+TEST_F(PanoramaButtonsTest, TheShellsMusicSwitchStandsInItsOwnMenuAtTheTopRight) {
+    EXPECT_EQ(musicArguments, "muiscon.png muiscoff.png gameBg.mp3");
+    ASSERT_TRUE(musicSwitch);
+    auto* menu = dynamic_cast<VXMenu*>(musicSwitch->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->parent(), layer.get());
+    EXPECT_EQ(menu->childrenCount(), 1u);
+    EXPECT_EQ(menu->zOrder(), 200);
+    EXPECT_EQ(menu->position(), CGPointMake(480 * 964 / 1024.0f, 320 * 730 / 768.0f));
+}
+
+TEST_F(PanoramaButtonsTest, TappingTheBackButtonGoesToTheTitle) {
     tap(CGPointMake(480 * 60 / 1024.0f, 320 * 730 / 768.0f));
     EXPECT_EQ(layer->childrenCount(), 0u);
     frame();
-    EXPECT_EQ(VXDirector::sharedDirector()->runningScene(), madeTitle.get());
-    Scene1::setTitleSceneMaker(nullptr);
-    madeTitle = nullptr;
+    EXPECT_NE(runningTitle(), nullptr);
 }
 }  // namespace
