@@ -47,6 +47,7 @@ void registerPond(Registry& r);
 void registerMore(Registry& r);
 void registerWords(Registry& r);
 void registerShell(Registry& r);
+void registerLaunch(Registry& r);
 
 // Palette.
 inline const QColor kInk(59, 42, 32);          // every outline

@@ -1,6 +1,8 @@
 // Bundle generator: draws every picture the manifest lists, at 1x and at double size.
-//   bundlegen <manifest> <bundle folder> [--sheet <png>]
-// A file whose bytes would not change is left untouched, so its time stamp stays.
+//   bundlegen <manifest> <bundle folder> <staging folder> [--sheet <png>]
+// Pictures that belong in one of the bundle's archives go to <staging folder>/<archive>/, where
+// bundlezip packs them. A file whose bytes would not change is left untouched, so its time
+// stamp stays.
 
 #include "resources/generator/Art.h"
 #include "resources/generator/Manifest.h"
@@ -66,6 +68,7 @@ void registerAll()
     art::registerMore(r);
     art::registerWords(r);
     art::registerShell(r);
+    art::registerLaunch(r);
 }
 
 // Draws the named picture at (x, y) in points of the 480 x 320 screen, y upward, by its anchor.
@@ -106,6 +109,21 @@ int drawScenes(QPainter& p, const std::vector<bundle::ManifestEntry>& entries, i
     place(p, entries, "PLAY.png", 140, 80);
     place(p, entries, "cao.png", 0, 320, 0, 1);
     place(p, entries, "vell_body.png", 30, 300);
+    // the launch animation as the pandas look up at 0.9 s, and sitting with the heart at 2.9 s
+    // (frames from the theme's points.plist, y downward there)
+    const auto topLeft = [&](const std::string& name, double x, double yDown) {
+        place(p, entries, name, x, 320 - yDown, 0, 1);
+    };
+    p.translate(480, 0);
+    topLeft("start_bg_en.png", 0, 0);
+    topLeft("start_panda_look_1_3.png", 65, 190);
+    topLeft("start_panda_look_2_3.png", 325, 190);
+    p.translate(480, 0);
+    topLeft("start_bg_en.png", 0, 0);
+    topLeft("start_board_en.png", 130, 170);
+    topLeft("start_panda_sit_1_15.png", 150, 78);
+    topLeft("start_panda_sit_2_28.png", 240, 78);
+    place(p, entries, "start_panda_heart.png", 240, 320 - 118);
     p.restore();
     return int(4 * 320 * scale) + 10;
 }
@@ -156,8 +174,8 @@ QImage contactSheet(const std::vector<bundle::ManifestEntry>& entries)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--sheet")) {
-        std::fprintf(stderr, "usage: bundlegen <manifest> <bundle folder> [--sheet <png>]\n");
+    if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--sheet")) {
+        std::fprintf(stderr, "usage: bundlegen <manifest> <bundle folder> <staging folder> [--sheet <png>]\n");
         return 2;
     }
     loadFonts();
@@ -173,22 +191,24 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const auto& e : entries) {
         if (e.kind == bundle::EntryKind::Image && !art::registry().find(e.name)) {
-            std::fprintf(stderr, "bundlegen: nothing draws %s\n", e.name.c_str());
+            std::fprintf(stderr, "bundlegen: nothing draws %s\n", bundle::qualifiedName(e).c_str());
             ++failures;
         }
     }
     if (failures)
         return 1;
-    if (argc == 5)
-        return contactSheet(entries).save(argv[4]) ? 0 : 1;
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    if (argc == 6)
+        return contactSheet(entries).save(argv[5]) ? 0 : 1;
+    const QString bundleDir = QString::fromLocal8Bit(argv[2]);
+    const QString stagingDir = QString::fromLocal8Bit(argv[3]);
     for (const auto& e : entries) {
         if (e.kind != bundle::EntryKind::Image)
             continue;
         const art::Draw draw = art::registry().find(e.name);
+        const QString out = e.archive.empty() ? bundleDir : stagingDir + "/" + QString::fromStdString(e.archive);
         if (!writeIfChanged(render(draw, e.width, e.height, 1), out + "/" + QString::fromStdString(e.name))
             || !writeIfChanged(render(draw, e.width, e.height, 2), out + "/" + QString::fromStdString(bundle::variantName(e)))) {
-            std::fprintf(stderr, "bundlegen: cannot write %s\n", e.name.c_str());
+            std::fprintf(stderr, "bundlegen: cannot write %s\n", bundle::qualifiedName(e).c_str());
             ++failures;
         }
     }

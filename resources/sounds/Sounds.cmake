@@ -19,6 +19,18 @@ foreach(name IN LISTS effect_names)
   list(APPEND bundle_sounds ${APPBOX_BUNDLE_DIR}/${name})
 endforeach()
 
+# The launch theme's jingles, staged for the theme archive. Other languages fall back to these two.
+set(theme_sounds)
+foreach(name start_animation_en.mp3 start_animation_zh-Hans.mp3)
+  set(file ${APPBOX_STAGING_DIR}/nimbolo.zip/${name})
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${APPBOX_STAGING_DIR}/nimbolo.zip
+    COMMAND bash ${sound_dir}/effect.sh ${name} ${file}
+    DEPENDS ${sound_dir}/effect.sh
+    VERBATIM)
+  list(APPEND theme_sounds ${file})
+endforeach()
+
 # words.tsv columns: picture, sound, en, zh-Hans, zh-Hant, ja. Traditional Chinese is spoken
 # from the simplified text, which the Mandarin voice reads.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/words.tsv)

@@ -119,6 +119,23 @@ case $name in
     mixall "$(melody 0.3 pluck E5:1 G5:1 A5:2 G5:1 E5:1 D5:2 C5:1 D5:1 E5:1 G5:1 E5:4 \
                                   E5:1 G5:1 A5:2 C6:1 A5:1 G5:2 E5:1 D5:1 C5:1 D5:1 C5:4)" \
            "$(melody 0.6 pluck C3:2 A2:2 F2:2 G2:2 C3:2 A2:2 G2:2 C3:2)" ;;
+  start_animation_en.mp3 | start_animation_zh-Hans.mp3)
+    # The launch jingle, timed to the launch animation (it starts 0.4 s in): two hops, a
+    # curious look up, a whoosh onto the board, its bounce, and a tune as the heart appears.
+    if [ "$name" = start_animation_en.mp3 ]; then
+      look=(E5:1 G5:1 B5:2); tune=(C6:1 E6:1 G6:1 E6:1 C7:4); chord=(C4:8)
+    else
+      look=(D5:1 E5:1 A5:2); tune=(G5:1 A5:1 C6:1 D6:1 E6:4); chord=(C4:8)
+    fi
+    hop() { part synth 0.2 sine 250:650 fade 0 0.2 0.08 gain -3; }
+    join "$(hop)" "$(sil 0.05)" "$(hop)" "$(melody 0.15 pluck "${look[@]}")" \
+         "$(part synth 0.2 sine 300:1500 fade 0.02 0.2 0.05 gain -6)" \
+         "$(part synth 0.1 sine 120:60 fade 0 0.1 0.06)" \
+         "$(part synth 0.35 sine 420 tremolo 10 80 fade 0 0.35 0.15 gain -4)" "$(sil 0.25)"
+    cp "$tmp/mix.wav" "$tmp/intro.wav"
+    mixall "$(melody 0.14 pluck "${tune[@]}")" "$(melody 0.14 pluck "${chord[@]}")"
+    cp "$tmp/mix.wav" "$tmp/tune.wav"
+    join "$tmp/intro.wav" "$tmp/tune.wav" ;;
   *) echo "effect.sh: no recipe for $name" >&2; exit 1 ;;
 esac
 

@@ -1,9 +1,11 @@
 // Checks the generated bundle against resources/manifest.txt: every name is there with its
-// double-size variant, pictures decode at their canvas size, sounds decode and last within
-// bounds, and the property list and string tables hold what the application reads.
+// double-size variant (in the bundle or inside its archive), pictures decode at their canvas
+// size, sounds decode and last within bounds, and the property list and string tables hold
+// what the application reads.
 
-#include "resources/generator/Manifest.h"
+#include "tests/resources/BundleFiles.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -22,26 +24,15 @@
 
 namespace {
 
-const std::string kBundle = APPBOX_BUNDLE_DIR;
+using namespace bundletest;
 const std::vector<std::string> kLanguages = { "en", "zh-Hans", "zh-Hant", "ja" };
-
-const std::vector<bundle::ManifestEntry>& manifest()
-{
-    static const auto entries = bundle::readManifest(APPBOX_MANIFEST);
-    return entries;
-}
 
 bool listed(const std::string& name)
 {
     for (const auto& e : manifest())
-        if (e.name == name)
+        if (e.name == name && e.archive.empty())
             return true;
     return false;
-}
-
-std::string path(const std::string& name)
-{
-    return kBundle + "/" + name;
 }
 
 // key -> value of a .strings table ("key" = "value"; lines, /* */ comments).
@@ -69,43 +60,85 @@ TEST(Manifest, RejectsMalformedEntries)
         std::ofstream(file) << "# comment\n" << line << "\n";
         EXPECT_THROW(bundle::readManifest(file), std::runtime_error) << line;
     }
-    std::ofstream(file) << "image a.png 10 12 2x\nsound b.mp3 0.5 1.5\nfile c.plist\n";
+    // archive members: the archive declared first, members at its top level
+    for (const char* lines : { "image t.zip:a.png 1 1 2x\narchive t.zip", "archive t.zip\nfile t.zip:",
+             "archive t.zip\nfile t.zip:sub/p.plist", "archive t.zip\nfile u.zip:p.plist", "archive a:b.zip" }) {
+        std::ofstream(file) << lines << "\n";
+        EXPECT_THROW(bundle::readManifest(file), std::runtime_error) << lines;
+    }
+    std::ofstream(file) << "image a.png 10 12 2x\nsound b.mp3 0.5 1.5\nfile c.plist\narchive t.zip\n"
+                           "image t.zip:d.png 4 6 2x\n";
     const auto entries = bundle::readManifest(file);
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(bundle::variantName(entries[0]), "a@2x.png");
+    EXPECT_TRUE(entries[0].archive.empty());
     EXPECT_EQ(entries[1].maxSeconds, 1.5);
     EXPECT_EQ(entries[2].kind, bundle::EntryKind::File);
+    EXPECT_EQ(entries[3].kind, bundle::EntryKind::Archive);
+    EXPECT_EQ(entries[4].archive, "t.zip");
+    EXPECT_EQ(entries[4].name, "d.png");
+    EXPECT_EQ(bundle::variantName(entries[4]), "d@2x.png");
+    EXPECT_EQ(bundle::qualifiedName(entries[4]), "t.zip:d.png");
 }
 
 TEST(Manifest, NamesAreUnique)
 {
     std::set<std::string> seen;
     for (const auto& e : manifest())
-        EXPECT_TRUE(seen.insert(e.name).second) << "listed twice: " << e.name;
+        EXPECT_TRUE(seen.insert(bundle::qualifiedName(e)).second) << "listed twice: " << bundle::qualifiedName(e);
 }
 
 TEST(Bundle, HoldsEveryManifestNameAndItsVariant)
 {
     for (const auto& e : manifest()) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(path(e.name))) << "missing " << e.name;
-        if (e.kind == bundle::EntryKind::Image) {
-            EXPECT_TRUE(std::filesystem::is_regular_file(path(bundle::variantName(e))))
-                << "missing " << bundle::variantName(e);
+        if (e.kind == bundle::EntryKind::Archive) {
+            EXPECT_TRUE(readZip(path(e.name))) << "missing or unreadable " << e.name;
+            continue;
         }
+        EXPECT_TRUE(bytesOf(e, e.name)) << "missing " << bundle::qualifiedName(e);
+        if (e.kind == bundle::EntryKind::Image) {
+            EXPECT_TRUE(bytesOf(e, bundle::variantName(e))) << "missing " << e.archive << " " << bundle::variantName(e);
+        }
+    }
+}
+
+TEST(Bundle, ArchivesHoldOnlyTheirManifestMembersAtTheTopLevel)
+{
+    std::map<std::string, std::set<std::string>> expected;
+    for (const auto& e : manifest()) {
+        if (e.kind == bundle::EntryKind::Archive) {
+            expected[e.name];
+        } else if (!e.archive.empty()) {
+            expected[e.archive].insert(e.name);
+            if (e.kind == bundle::EntryKind::Image)
+                expected[e.archive].insert(bundle::variantName(e));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [archive, names] : expected) {
+        const auto members = readZip(path(archive));
+        ASSERT_TRUE(members) << archive;
+        std::set<std::string> held;
+        for (const auto& [name, bytes] : *members)
+            held.insert(name);
+        EXPECT_EQ(held, names) << archive;
     }
 }
 
 TEST(Bundle, PicturesDecodeAtTheirCanvasSize)
 {
+    auto decode = [](const std::optional<std::string>& bytes) {
+        return bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage();
+    };
     for (const auto& e : manifest()) {
         if (e.kind != bundle::EntryKind::Image)
             continue;
-        const QImage normal(QString::fromStdString(path(e.name)));
-        const QImage doubled(QString::fromStdString(path(bundle::variantName(e))));
-        ASSERT_FALSE(normal.isNull()) << e.name;
-        ASSERT_FALSE(doubled.isNull()) << bundle::variantName(e);
-        EXPECT_EQ(normal.size(), QSize(e.width, e.height)) << e.name;
-        EXPECT_EQ(doubled.size(), QSize(2 * e.width, 2 * e.height)) << bundle::variantName(e);
+        const QImage normal = decode(bytesOf(e, e.name));
+        const QImage doubled = decode(bytesOf(e, bundle::variantName(e)));
+        ASSERT_FALSE(normal.isNull()) << bundle::qualifiedName(e);
+        ASSERT_FALSE(doubled.isNull()) << e.archive << " " << bundle::variantName(e);
+        EXPECT_EQ(normal.size(), QSize(e.width, e.height)) << bundle::qualifiedName(e);
+        EXPECT_EQ(doubled.size(), QSize(2 * e.width, 2 * e.height)) << e.archive << " " << bundle::variantName(e);
     }
 }
 
@@ -128,13 +161,17 @@ TEST(Bundle, SoundsDecodeAndLastWithinBounds)
     for (const auto& e : manifest()) {
         if (e.kind != bundle::EntryKind::Sound)
             continue;
-        Mix_Chunk* chunk = Mix_LoadWAV(path(e.name).c_str());
-        EXPECT_NE(chunk, nullptr) << e.name << ": " << Mix_GetError();
+        const auto bytes = bytesOf(e, e.name);
+        EXPECT_TRUE(bytes) << "missing " << bundle::qualifiedName(e);
+        if (!bytes)
+            continue;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+        EXPECT_NE(chunk, nullptr) << bundle::qualifiedName(e) << ": " << Mix_GetError();
         if (!chunk)
             continue;
         const double seconds = chunk->alen / bytesPerSecond;
-        EXPECT_GE(seconds, e.minSeconds) << e.name;
-        EXPECT_LE(seconds, e.maxSeconds) << e.name;
+        EXPECT_GE(seconds, e.minSeconds) << bundle::qualifiedName(e);
+        EXPECT_LE(seconds, e.maxSeconds) << bundle::qualifiedName(e);
         Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();
