@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,27 @@ TEST(MainSceneTest, TheTitleWordFollowsTheLanguageSuffix) {
     EXPECT_EQ(MainScene::titleWordFile(), "word_.png");
     unsetenv("APPBOX_BUNDLE");
     Bundle::resetMainBundle();
+}
+
+TEST_F(PlayButtonTest, ThePandaWavesThroughItsFramesAndPlayRocks) {
+    frame(0);
+    MainScene* shown = shownLayer<MainScene>();
+    ASSERT_NE(shown, nullptr);
+    VXTextureCache* cache = VXTextureCache::sharedTextureCache();
+    auto showing = [&](const char* file) { return shown->xiongmao()->texture() == cache->textureForKey(file).get(); };
+    // Frames of 0.3 s: 1, 2, 1, 3, then again from 1; looked at in the middle of each.
+    const char* const expected[] = {"xiongmao1.png", "xiongmao2.png", "xiongmao1.png", "xiongmao3.png", "xiongmao1.png"};
+    float lowest = 10, highest = 10;
+    frame(0.15);
+    for (const char* file : expected) {
+        EXPECT_TRUE(showing(file)) << file;
+        for (int i = 0; i < 3; ++i) {
+            frame(0.1);
+            lowest = std::min(lowest, shown->nextButton()->rotation());
+            highest = std::max(highest, shown->nextButton()->rotation());
+        }
+    }
+    EXPECT_LT(lowest, -9.5f);  // 1.5 s in: past the far end of the swing at 1 s
+    EXPECT_LE(highest, 10.0f);
+    EXPECT_GE(lowest, -10.0f);
 }
