@@ -34,6 +34,8 @@ constexpr int kContentTags[] = {1001, 1002, 1003, 1011, 1012, 1013, 1014, 1021, 
                                 5001, 5002, 5003, 5004, 5005, 5006, 5007,
                                 6001, 6002, 6003, 6004, 6005, 7001, 9001, 9002, 9003};
 
+Scene1::TitleSceneMaker titleSceneMaker = nullptr;
+
 CGSize winSize() { return VXDirector::sharedDirector()->winSize(); }
 
 /// n brought into 1 to count, counting on around the ring.
@@ -299,13 +301,12 @@ void Scene1::stopActionByLayer(VXNode* layer) {
 void Scene1::gotoMainScene(Object*) {
     Ref<Scene1> self(this);  // the button being pressed goes with the children
     removeAllChildrenWithCleanup(true);
-    Ref<MainScene> title = MainScene::node();
-    Ref<VXScene> scene = VXScene::node();
-    if (!title || !scene) return;
-    title->setDelegate(GameController::shareGameController());
-    scene->addChild(title);
-    VXDirector::sharedDirector()->replaceScene(scene);
+    Ref<VXScene> scene = titleSceneMaker ? titleSceneMaker()
+                                         : MainScene::sceneWithDelegate(GameController::shareGameController());
+    if (scene) VXDirector::sharedDirector()->replaceScene(scene);
 }
+
+void Scene1::setTitleSceneMaker(TitleSceneMaker maker) { titleSceneMaker = maker; }
 
 void Scene1::jindutyid() {
     if (!kuang_) return;
