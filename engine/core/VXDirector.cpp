@@ -5,6 +5,7 @@
 #include "engine/core/VXAnimation.h"
 #include "engine/core/VXGLMatrix.h"
 #include "engine/core/VXLabelAtlas.h"
+#include "engine/core/VXLabelBMFont.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXScheduler.h"
 #include "engine/core/VXSpriteFrameCache.h"
@@ -244,6 +245,7 @@ void VXDirector::tearDown() {
     FPSLabel_ = nullptr;
     projectionDelegate_ = nullptr;
     VXAnimationCache::purgeSharedAnimationCache();
+    VXLabelBMFont::purgeCachedData();
     VXSpriteFrameCache::purgeSharedSpriteFrameCache();
     VXScheduler::purgeSharedScheduler();
     VXActionManager::purgeSharedManager();
@@ -251,7 +253,10 @@ void VXDirector::tearDown() {
     openGLView_ = nullptr;
 }
 
-void VXDirector::purgeCachedData() { VXTextureCache::sharedTextureCache()->removeUnusedTextures(); }
+void VXDirector::purgeCachedData() {
+    VXLabelBMFont::purgeCachedData();
+    VXTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
 
 // ---- View, GL state and projection
 
