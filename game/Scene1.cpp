@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "game/MainScene.h"
 #include "game/PageActor.h"
+#include "game/PageContents.h"
 #include "game/ShellServices.h"
 
 #include <algorithm>
@@ -26,13 +27,6 @@ constexpr int kButtonZ = 200;
 constexpr int kTouchPriority = 1;  // after the creatures and words (0), which let touches pass on
 constexpr float kMarkerSeconds = 1.0f;
 constexpr int kMaxRecycles = 16;   // per side and touch: a whole ring dragged past in one touch
-
-// The tags of a page's creatures, plain sprites, effect sprites, zones, eggs and words, in the
-// order a page change removes them.
-constexpr int kContentTags[] = {1001, 1002, 1003, 1011, 1012, 1013, 1014, 1021, 1022, 1031, 1032,
-                                1101, 1102, 1201, 1202, 1203, 1301, 2001, 3001, 4001, 4002,
-                                5001, 5002, 5003, 5004, 5005, 5006, 5007,
-                                6001, 6002, 6003, 6004, 6005, 7001, 9001, 9002, 9003};
 
 Scene1::TitleSceneMaker titleSceneMaker = nullptr;
 
@@ -121,18 +115,9 @@ void Scene1::createBg2() {
 
 void Scene1::createBg3() { addTopLeft(this, "bg3_1.png", 0, 320, kSkyZ, kSkyTag); }
 
-void Scene1::createBg(int page, VXNode* layer) {
-    VXTextureCache::sharedTextureCache()->removeUnusedTextures();
-    for (int tag : kContentTags) cleanup(layer, tag);
-    (void)page;  // the page's creatures and words are added here once the page table exists
-}
+void Scene1::createBg(int page, VXNode* layer) { PageContents::fillPage(page, layer); }
 
-void Scene1::cleanup(VXNode* layer, int tag) {
-    Ref<VXNode> child = layer->getChildByTag(tag);
-    if (!child) return;
-    child->stopAllActions();
-    child->removeFromParentAndCleanup(true);
-}
+void Scene1::cleanup(VXNode* layer, int tag) { PageContents::cleanup(layer, tag); }
 
 void Scene1::setPageBackground(VXNode* layer, int page) {
     layer->removeChildByTag(kBackgroundTag, true);
