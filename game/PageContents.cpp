@@ -5,10 +5,18 @@
 #include "engine/core/VXTextureCache.h"
 #include "game/Animal.h"
 #include "game/Word.h"
+#include "game/creatures/Daxiang.h"
 #include "game/creatures/Eyudan.h"
+#include "game/creatures/Feichong.h"
+#include "game/creatures/Hema.h"
 #include "game/creatures/Konglong.h"
 #include "game/creatures/Laohu.h"
+#include "game/creatures/Muzhu.h"
+#include "game/creatures/Qie.h"
+#include "game/creatures/Qingwa.h"
+#include "game/creatures/Shizi.h"
 #include "game/creatures/Shuiwen.h"
+#include "game/creatures/Tiane.h"
 #include "game/creatures/Tuzi.h"
 
 #include <map>
@@ -52,12 +60,14 @@ struct Step {
     CGPoint anchor = CGPointMake(0.5f, 0.5f);
 };
 
-[[maybe_unused]] Step links(int page, Link link) { return Step{page, nullptr, 0, 0, 0, 0, link}; }
+Step links(int page, Link link) { return Step{page, nullptr, 0, 0, 0, 0, link}; }
 
 // The page table, pages in order, each page's nodes in the order they are added.
 const Step kSteps[] = {
     {1, []() -> Ref<VXSprite> { return Animal::spriteWithFile("gzhu%d.png", 4, 0.3f, "gzhu_%d.png", 7, 0.3f, 0.1f, "zhuchif.mp3"); },
      550, 300, kCreatureZ, 1001},
+    {1, []() -> Ref<VXSprite> { return Muzhu::spriteWithFile("mzhu1.png"); }, 250, 270, kCreatureZ, 1002},
+    {1, []() -> Ref<VXSprite> { return Tiane::spriteWithFile("e1.png"); }, 900, 200, kCreatureZ, 1003},
     {1, []() -> Ref<VXSprite> { return Word::spriteWithFile("zhu", "zhu"); }, 520, 480, kWordZ, 9001},
     {1, []() -> Ref<VXSprite> { return Word::spriteWithFile("e", "e"); }, 900, 410, kWordZ, 9002},
 
@@ -68,6 +78,7 @@ const Step kSteps[] = {
 
     {4, []() -> Ref<VXSprite> { return Animal::spriteWithFile("changjinglu%d.png", 0, 0, "changjinglu%d.png", 7, 0.3f, 0.1f, "changjinglu.mp3"); },
      490, 370, kCreatureZ, 1001},
+    {4, []() -> Ref<VXSprite> { return Shizi::spriteWithFile("shizi1.png"); }, 800, 280, kCreatureZ, 1002},
     {4, []() -> Ref<VXSprite> { return Word::spriteWithFile("changjinglu", "changjinglu"); }, 490, 590, kWordZ, 9001},
     {4, []() -> Ref<VXSprite> { return Word::spriteWithFile("shizi", "shizi"); }, 780, 530, kWordZ, 9002},
 
@@ -79,10 +90,31 @@ const Step kSteps[] = {
      260, 548, kCreatureZ, 1001},
     {6, []() -> Ref<VXSprite> { return Tuzi::spriteWithFile("tuzi1.png"); }, 676, 216, kCreatureZ, 1002},
     {6, []() -> Ref<VXSprite> { return Word::spriteWithFile("tuzi", "tuzi"); }, 676, 400, kWordZ, 9001},
+
+    {7, []() -> Ref<VXSprite> { return Daxiang::spriteWithFile("daxiang1.png"); }, 395, 350, 2, 1001},
     {7, []() -> Ref<VXSprite> { return Word::spriteWithFile("daxiang", "daxiang"); }, 400, 600, kWordZ, 9001},
+
+    {8, []() -> Ref<VXSprite> { return Hema::spriteWithFile("hema1.png"); }, 700, 230, kCreatureZ, 1021},
     {8, []() -> Ref<VXSprite> { return VXSprite::spriteWithFile("heye.png"); }, 200, 170, kCreatureZ, 1002},
+    {8, []() -> Ref<VXSprite> { return Qingwa::spriteWithFile("qingwa1.png"); }, 200, 200, kCreatureZ, 1022},
+    links(8,
+          [](const Made& made) {
+              auto* frog = made.get<Qingwa>(1022);
+              auto* hippo = made.get<Hema>(1021);
+              if (frog) frog->setHema(hippo);
+              if (hippo) hippo->setQw(frog);
+          }),
+    {8, []() -> Ref<VXSprite> { return Feichong::spriteWithFile("fchong.png"); }, 251, 263, kCreatureZ, 7001},
+    links(8,
+          [](const Made& made) {
+              if (auto* frog = made.get<Qingwa>(1022)) frog->setFc(made.get<Feichong>(7001));
+          }),
     {8, []() -> Ref<VXSprite> { return Word::spriteWithFile("qingwa", "qingwa"); }, 200, 340, kWordZ, 9001},
     {8, []() -> Ref<VXSprite> { return Word::spriteWithFile("hema", "hema"); }, 700, 480, kWordZ, 9002},
+    links(8,
+          [](const Made& made) {
+              if (auto* frog = made.get<Qingwa>(1022)) frog->setWord(made.get<Word>(9001));
+          }),
 
     {9, []() -> Ref<VXSprite> { return Animal::spriteWithFile("eyu%d.png", 0, 0, "eyu%d.png", 6, 0.3f, 0.1f); },
      350, 180, kCreatureZ, 1001},
@@ -110,7 +142,15 @@ const Step kSteps[] = {
 
     {12, []() -> Ref<VXSprite> { return VXSprite::spriteWithFile("luotuo1.png"); }, 730, 240, kCreatureZ, 1001},
     {12, []() -> Ref<VXSprite> { return Word::spriteWithFile("luotuo", "luotuo"); }, 690, 530, kWordZ, 9001},
+
+    {15, []() -> Ref<VXSprite> { return Qie::spriteWithFlag(1); }, 400, 300, kCreatureZ, 1001},
+    {15, []() -> Ref<VXSprite> { return Qie::spriteWithFlag(2); }, 580, 300, kCreatureZ, 1301},
+    {15, []() -> Ref<VXSprite> { return Qie::spriteWithFlag(3); }, 750, 300, kCreatureZ, 1003},
     {15, []() -> Ref<VXSprite> { return Word::spriteWithFile("qie", "qie"); }, 580, 470, kWordZ, 9001},
+    links(15,
+          [](const Made& made) {
+              if (auto* penguin = made.get<Qie>(1301)) penguin->setWord(made.get<Word>(9001));
+          }),
     {16, []() -> Ref<VXSprite> { return Word::spriteWithFile("gou", "gou"); }, 640, 550, kWordZ, 9001},
     {16, []() -> Ref<VXSprite> { return Word::spriteWithFile("mao", "mao"); }, 390, 380, kWordZ, 9002},
     {16, []() -> Ref<VXSprite> { return Word::spriteWithFile("laoshu", "laoshu"); }, 940, 260, kWordZ, 9003},

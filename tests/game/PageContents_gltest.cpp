@@ -7,6 +7,10 @@
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/Word.h"
+#include "game/creatures/Feichong.h"
+#include "game/creatures/Hema.h"
+#include "game/creatures/Qie.h"
+#include "game/creatures/Qingwa.h"
 #include "platform/Bundle.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ManifestNames.h"
@@ -60,21 +64,21 @@ TEST_F(PageContentsTest, EveryPageAddsItsNodesInOrderWithTheirZ) {
     };
     const std::vector<Case> cases = {
         {0, {}},
-        {1, {1001, 9001, 9002}},
+        {1, {1001, 1002, 1003, 9001, 9002}},
         {2, {1001, 9001}},
         {3, {9001, 9002}},
-        {4, {1001, 9001, 9002}},
+        {4, {1001, 1002, 9001, 9002}},
         {5, {1001, 9001}},
         {6, {1001, 1002, 9001}},
-        {7, {9001}},
-        {8, {1002, 9001, 9002}},
+        {7, {1001, 9001}},
+        {8, {1021, 1002, 1022, 7001, 9001, 9002}},
         {9, {1001, 6004, 6005, 6001, 6003, 6002, 9001}},
         {10, {1001, 1002, 9001}},
         {11, {5001, 5002, 5003, 5004, 5005, 5006, 5007, 1001, 9001}},
         {12, {1001, 9001}},
         {13, {}},
         {14, {}},
-        {15, {9001}},
+        {15, {1001, 1301, 1003, 9001}},
         {16, {9001, 9002, 9003}},
         {17, {}},
     };
@@ -98,12 +102,14 @@ TEST_F(PageContentsTest, NodesSitAtTheirDesignPointsOnA480By320Window) {
         {1, 9002, 421.875f, 170.8333f, 10, "e_en.png"},
         {2, 1001, 328.125f, 175, 1, "shuiwenClk.png"},
         {3, 9001, 32.8125f, 241.6667f, 10, "nainiu_en.png"},
-        {6, 1002, 316.875f, 90, 1, "tuzi1.png"},
+        {7, 1001, 185.15625f, 145.8333f, 2, "daxiang1.png"},
         {8, 1002, 93.75f, 70.8333f, 1, "heye.png"},
         {9, 6004, 168.75f, 66.6667f, 1, "eyudan3_1.png"},
         {11, 1001, 257.8125f, 125, 4, "konglong1.png"},
-        {10, 1002, 112.5f, 133.3333f, 1, "laohu1.png"},
         {12, 1001, 342.1875f, 100, 1, "luotuo1.png"},
+        {15, 1001, 187.5f, 125, 1, "mqie1.png"},
+        {15, 1301, 271.875f, 125, 1, "pqie1.png"},
+        {15, 1003, 351.5625f, 125, 1, "sqie1.png"},
         {16, 9003, 440.625f, 108.3333f, 10, "laoshu_en.png"},
     };
     int filled = 0;
@@ -174,10 +180,29 @@ TEST_F(PageContentsTest, OnePassRemovesOnlyTheFirstChildOfATag) {
 }
 
 TEST_F(PageContentsTest, ANodeWhoseImageIsMissingIsLeftOut) {
-    addPictures({"gzhu1.png", "zhu_en.png", "eyudan2_1.png"});
+    addPictures({"mzhu1.png", "zhu_en.png", "qingwa1.png"});
     PageContents::fillPage(1, layer);
-    EXPECT_EQ(childTags(layer), (std::vector<int>{9002}));
-    PageContents::fillPage(9, layer);
-    EXPECT_EQ(childTags(layer), (std::vector<int>{1001, 6004, 6001, 6002, 9001}));
+    EXPECT_EQ(childTags(layer), (std::vector<int>{1001, 1003, 9002}));
+    // The frog is missing: its partners are added without it.
+    PageContents::fillPage(8, layer);
+    EXPECT_EQ(childTags(layer), (std::vector<int>{1021, 1002, 7001, 9001, 9002}));
 }
 
+TEST_F(PageContentsTest, PartnersAreLinkedOnTheirPage) {
+    addPictures();
+    PageContents::fillPage(8, layer);
+    auto* frog = dynamic_cast<Qingwa*>(layer->getChildByTag(1022));
+    auto* hippo = dynamic_cast<Hema*>(layer->getChildByTag(1021));
+    ASSERT_TRUE(frog && hippo);
+    EXPECT_EQ(frog->hema(), hippo);
+    EXPECT_EQ(hippo->qw(), frog);
+    EXPECT_EQ(frog->fc(), layer->getChildByTag(7001));
+    EXPECT_EQ(frog->word(), layer->getChildByTag(9001));  // "qingwa", not "hema"
+
+    PageContents::fillPage(15, layer);
+    auto* middle = dynamic_cast<Qie*>(layer->getChildByTag(1301));
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->flag(), 2);
+    EXPECT_EQ(middle->word(), layer->getChildByTag(9001));
+    for (int tag : {1001, 1003}) EXPECT_FALSE(dynamic_cast<Qie*>(layer->getChildByTag(tag))->word());
+}
