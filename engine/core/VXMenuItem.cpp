@@ -2,6 +2,7 @@
 
 #include "engine/core/VXActionProperty.h"
 #include "engine/core/VXLabelAtlas.h"
+#include "engine/core/VXLabelTTF.h"
 #include "engine/core/VXMadeWith.h"
 #include "engine/core/VXSprite.h"
 #include "platform/Log.h"
@@ -214,6 +215,67 @@ bool VXMenuItemAtlasFont::initFromString(const std::string& text, const std::str
                                          int itemHeight, uint8_t startCharMap, VXMenuBlock block) {
     Ref<VXLabelAtlas> label = atlasLabel(text, charMapFile, itemWidth, itemHeight, startCharMap);
     return label && initWithLabel(label, std::move(block));
+}
+
+// ---- VXMenuItemFont
+
+namespace {
+unsigned defaultFontSize_ = 32;                       // main thread only
+std::string& defaultFontNameStorage() {
+    static std::string name = "Marker Felt";
+    return name;
+}
+}  // namespace
+
+void VXMenuItemFont::setDefaultFontSize(unsigned size) { defaultFontSize_ = size; }
+unsigned VXMenuItemFont::defaultFontSize() { return defaultFontSize_; }
+void VXMenuItemFont::setDefaultFontName(const std::string& name) { defaultFontNameStorage() = name; }
+const std::string& VXMenuItemFont::defaultFontName() { return defaultFontNameStorage(); }
+
+Ref<VXMenuItemFont> VXMenuItemFont::itemFromString(const std::string& text, Object* target, VXMenuSelector selector) {
+    return madeWith<VXMenuItemFont>([&](VXMenuItemFont& i) { return i.initFromString(text, target, selector); });
+}
+
+Ref<VXMenuItemFont> VXMenuItemFont::itemFromString(const std::string& text) {
+    return itemFromString(text, nullptr, nullptr);
+}
+
+Ref<VXMenuItemFont> VXMenuItemFont::itemFromString(const std::string& text, VXMenuBlock block) {
+    return madeWith<VXMenuItemFont>([&](VXMenuItemFont& i) { return i.initFromString(text, std::move(block)); });
+}
+
+Ref<VXNode> VXMenuItemFont::makeLabel(const std::string& text) {
+    return VXLabelTTF::labelWithString(text, fontName_, static_cast<float>(fontSize_));
+}
+
+bool VXMenuItemFont::initFromString(const std::string& text, Object* target, VXMenuSelector selector) {
+    fontName_ = defaultFontName();
+    fontSize_ = defaultFontSize();
+    Ref<VXNode> label = makeLabel(text);
+    return label && initWithLabel(label, target, selector);
+}
+
+bool VXMenuItemFont::initFromString(const std::string& text, VXMenuBlock block) {
+    fontName_ = defaultFontName();
+    fontSize_ = defaultFontSize();
+    Ref<VXNode> label = makeLabel(text);
+    return label && initWithLabel(label, std::move(block));
+}
+
+void VXMenuItemFont::setFontSize(unsigned size) {
+    fontSize_ = size;
+    recreateLabel();
+}
+
+void VXMenuItemFont::setFontName(const std::string& name) {
+    fontName_ = name;
+    recreateLabel();
+}
+
+void VXMenuItemFont::recreateLabel() {
+    auto* current = dynamic_cast<VXLabelProtocol*>(label());
+    if (!current) return;
+    if (Ref<VXNode> label = makeLabel(current->string())) setLabel(label);
 }
 
 // ---- VXMenuItemSprite

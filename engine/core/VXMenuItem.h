@@ -133,6 +133,42 @@ public:
                                 int itemHeight, uint8_t startCharMap, VXMenuBlock block);
 };
 
+/// A label item over a text label in a font and size; new items take the class-wide defaults
+/// ("Marker Felt", 32).
+class VXMenuItemFont : public VXMenuItemLabel {
+public:
+    /// The font size new items take.
+    static void setDefaultFontSize(unsigned size);
+    static unsigned defaultFontSize();
+    /// The font name new items take.
+    static void setDefaultFontName(const std::string& name);
+    static const std::string& defaultFontName();
+
+    static Ref<VXMenuItemFont> itemFromString(const std::string& text, Object* target, VXMenuSelector selector);
+    /// No target.
+    static Ref<VXMenuItemFont> itemFromString(const std::string& text);
+    static Ref<VXMenuItemFont> itemFromString(const std::string& text, VXMenuBlock block);
+
+    /// A text label of `text` in the default font and size; false when it cannot be made.
+    virtual bool initFromString(const std::string& text, Object* target, VXMenuSelector selector);
+    virtual bool initFromString(const std::string& text, VXMenuBlock block);
+
+    unsigned fontSize() const { return fontSize_; }
+    /// Stores the size and makes the label again.
+    void setFontSize(unsigned size);
+    const std::string& fontName() const { return fontName_; }
+    /// Stores the name and makes the label again.
+    void setFontName(const std::string& name);
+    /// Replaces the label with one of the same string in the item's font and size.
+    void recreateLabel();
+
+private:
+    Ref<VXNode> makeLabel(const std::string& text);
+
+    unsigned fontSize_ = 32;
+    std::string fontName_;
+};
+
 /// Shows one of three image nodes: normal, selected (may be null) and disabled (may be null).
 class VXMenuItemSprite : public VXMenuItem, public VXRGBAProtocol {
 public:

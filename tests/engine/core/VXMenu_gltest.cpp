@@ -3,6 +3,7 @@
 #include "engine/core/VXActionManager.h"
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXLabelAtlas.h"
+#include "engine/core/VXLabelTTF.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
@@ -545,4 +546,31 @@ TEST_F(MenuTest, AtlasFontItemsShowACharacterMapLabel) {
         EXPECT_FALSE(VXMenuItemAtlasFont::itemFromString("1", dir.path("missing.png"), 8, 12, '0'));
     }
     VXTextureCache::purgeSharedTextureCache();
+}
+
+TEST_F(MenuTest, FontItemsTakeTheDefaultsAndRemakeTheirLabel) {
+    EXPECT_EQ(VXMenuItemFont::defaultFontName(), "Marker Felt");
+    EXPECT_EQ(VXMenuItemFont::defaultFontSize(), 32u);
+    Ref<VXMenuItemFont> item = VXMenuItemFont::itemFromString("Play", target, menu_selector(&Target::pressed));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(dynamic_cast<VXLabelTTF*>(item->label()));
+    EXPECT_EQ(item->fontName(), "Marker Felt");
+    CGSize at32 = item->contentSize();
+    EXPECT_GT(at32.width, 0);
+
+    VXNode* before = item->label();
+    item->setFontSize(64);
+    EXPECT_NE(item->label(), before);
+    EXPECT_EQ(dynamic_cast<VXLabelProtocol*>(item->label())->string(), "Play");
+    EXPECT_GT(item->contentSize().height, at32.height);
+
+    VXMenuItemFont::setDefaultFontSize(12);
+    VXMenuItemFont::setDefaultFontName("Helvetica");
+    Ref<VXMenuItemFont> small = VXMenuItemFont::itemFromString("Play");
+    EXPECT_EQ(small->fontSize(), 12u);
+    EXPECT_EQ(small->fontName(), "Helvetica");
+    EXPECT_LT(small->contentSize().height, at32.height);
+    EXPECT_EQ(item->fontSize(), 64u) << "existing items keep theirs";
+    VXMenuItemFont::setDefaultFontSize(32);
+    VXMenuItemFont::setDefaultFontName("Marker Felt");
 }
