@@ -5,13 +5,18 @@
 #include "engine/core/VXTextureCache.h"
 #include "game/Animal.h"
 #include "game/Word.h"
+#include "game/creatures/Chase.h"
+#include "game/creatures/Daishu.h"
 #include "game/creatures/Daxiang.h"
 #include "game/creatures/Eyudan.h"
 #include "game/creatures/Feichong.h"
 #include "game/creatures/Hema.h"
 #include "game/creatures/Konglong.h"
 #include "game/creatures/Laohu.h"
+#include "game/creatures/Luotuodianji.h"
+#include "game/creatures/Mianyang.h"
 #include "game/creatures/Muzhu.h"
+#include "game/creatures/Niu.h"
 #include "game/creatures/Qie.h"
 #include "game/creatures/Qingwa.h"
 #include "game/creatures/Shizi.h"
@@ -72,7 +77,43 @@ const Step kSteps[] = {
     {1, []() -> Ref<VXSprite> { return Word::spriteWithFile("e", "e"); }, 900, 410, kWordZ, 9002},
 
     {2, []() -> Ref<VXSprite> { return Shuiwen::spriteWithFile("shuiwenClk.png"); }, 700, 420, kCreatureZ, 1001},
+    {2, []() -> Ref<VXSprite> { return Mianyang::spriteWithFile("mianyang1.png"); }, 250, 230, kCreatureZ, 1031},
+    {2, []() -> Ref<VXSprite> { return Chongzi::spriteWithFile("chong1.png"); }, 400, 80, kCreatureZ, 1032},
+    links(2,
+          [](const Made& made) {
+              auto* sheep = made.get<Mianyang>(1031);
+              auto* worm = made.get<Chongzi>(1032);
+              if (sheep) sheep->setChong(worm);
+              if (worm) worm->setYang(sheep);
+          }),
     {2, []() -> Ref<VXSprite> { return Word::spriteWithFile("yang", "yang"); }, 280, 440, kWordZ, 9001},
+
+    {3, []() -> Ref<VXSprite> { return Niu::spriteWithFile("niu1.png"); }, 50, 400, kCreatureZ, 1201},
+    {3, []() -> Ref<VXSprite> { return Niu2::spriteWithFile("niuhou.png"); }, 120, 380, kCreatureZ, 1202},
+    {3, []() -> Ref<VXSprite> { return Niu3::spriteWithFile("niuqian.png"); }, -35, 440, kCreatureZ, 1203},
+    links(3,
+          [](const Made& made) {
+              auto* cow = made.get<Niu>(1201);
+              auto* rear = made.get<Niu2>(1202);
+              auto* front = made.get<Niu3>(1203);
+              if (rear) {
+                  rear->setNiu(cow);
+                  rear->setNiu3(front);
+              }
+              if (front) {
+                  front->setNiu(cow);
+                  front->setNiu2(rear);
+              }
+          }),
+    {3, []() -> Ref<VXSprite> { return Daishu::spriteWithFile("daishu1.png"); }, 600, 280, kCreatureZ, 1101},
+    {3, []() -> Ref<VXSprite> { return Koudai::spriteWithFile("koudai.png"); }, 590, 210, kCreatureZ, 1102},
+    links(3,
+          [](const Made& made) {
+              auto* kangaroo = made.get<Daishu>(1101);
+              auto* pouch = made.get<Koudai>(1102);
+              if (kangaroo) kangaroo->setKoudai(pouch);
+              if (pouch) pouch->setDs(kangaroo);
+          }),
     {3, []() -> Ref<VXSprite> { return Word::spriteWithFile("nainiu", "niu"); }, 70, 580, kWordZ, 9001},
     {3, []() -> Ref<VXSprite> { return Word::spriteWithFile("daishu", "daishu"); }, 590, 520, kWordZ, 9002},
 
@@ -141,6 +182,11 @@ const Step kSteps[] = {
     {11, []() -> Ref<VXSprite> { return Word::spriteWithFile("konglong", "konglong"); }, 550, 540, kWordZ, 9001},
 
     {12, []() -> Ref<VXSprite> { return VXSprite::spriteWithFile("luotuo1.png"); }, 730, 240, kCreatureZ, 1001},
+    {12, []() -> Ref<VXSprite> { return Luotuodianji::spriteWithFile("dianji.png"); }, 630, 290, kCreatureZ, 3001,
+     [](const Made& made) {
+         if (auto* zone = made.get<Luotuodianji>(3001)) zone->setLuotuo(made.get<VXSprite>(1001));
+     },
+     true},
     {12, []() -> Ref<VXSprite> { return Word::spriteWithFile("luotuo", "luotuo"); }, 690, 530, kWordZ, 9001},
 
     {15, []() -> Ref<VXSprite> { return Qie::spriteWithFlag(1); }, 400, 300, kCreatureZ, 1001},
@@ -150,6 +196,38 @@ const Step kSteps[] = {
     links(15,
           [](const Made& made) {
               if (auto* penguin = made.get<Qie>(1301)) penguin->setWord(made.get<Word>(9001));
+          }),
+
+    {16, []() -> Ref<VXSprite> { return Gou::spriteWithFile("gou1.png"); }, 640, 310, kCreatureZ, 1012},
+    {16, []() -> Ref<VXSprite> { return Mao::spriteWithFile("mao1.png"); }, 390, 200, kCreatureZ, 1011},
+    {16, []() -> Ref<VXSprite> { return Laoshu::spriteWithFile("shu1.png"); }, 890, 165, kCreatureZ, 1013},
+    {16, []() -> Ref<VXSprite> { return Rou::spriteWithFile("xiangchang.png"); }, 640, 150, kCreatureZ, 1014},
+    links(16,
+          [](const Made& made) {
+              auto* dog = made.get<Gou>(1012);
+              auto* cat = made.get<Mao>(1011);
+              auto* mouse = made.get<Laoshu>(1013);
+              auto* sausage = made.get<Rou>(1014);
+              if (cat) {
+                  cat->setGou(dog);
+                  cat->setLaoshu(mouse);
+                  cat->setRou(sausage);
+              }
+              if (mouse) {
+                  mouse->setMao(cat);
+                  mouse->setGou(dog);
+                  mouse->setRou(sausage);
+              }
+              if (dog) {
+                  dog->setLaoshu(mouse);
+                  dog->setMao(cat);
+                  dog->setRou(sausage);
+              }
+              if (sausage) {
+                  sausage->setMao(cat);
+                  sausage->setGou(dog);
+                  sausage->setLaoshu(mouse);
+              }
           }),
     {16, []() -> Ref<VXSprite> { return Word::spriteWithFile("gou", "gou"); }, 640, 550, kWordZ, 9001},
     {16, []() -> Ref<VXSprite> { return Word::spriteWithFile("mao", "mao"); }, 390, 380, kWordZ, 9002},

@@ -65,8 +65,8 @@ TEST_F(PageContentsTest, EveryPageAddsItsNodesInOrderWithTheirZ) {
     const std::vector<Case> cases = {
         {0, {}},
         {1, {1001, 1002, 1003, 9001, 9002}},
-        {2, {1001, 9001}},
-        {3, {9001, 9002}},
+        {2, {1001, 1031, 1032, 9001}},
+        {3, {1201, 1202, 1203, 1101, 1102, 9001, 9002}},
         {4, {1001, 1002, 9001, 9002}},
         {5, {1001, 9001}},
         {6, {1001, 1002, 9001}},
@@ -75,11 +75,11 @@ TEST_F(PageContentsTest, EveryPageAddsItsNodesInOrderWithTheirZ) {
         {9, {1001, 6004, 6005, 6001, 6003, 6002, 9001}},
         {10, {1001, 1002, 9001}},
         {11, {5001, 5002, 5003, 5004, 5005, 5006, 5007, 1001, 9001}},
-        {12, {1001, 9001}},
+        {12, {1001, 3001, 9001}},
         {13, {}},
         {14, {}},
         {15, {1001, 1301, 1003, 9001}},
-        {16, {9001, 9002, 9003}},
+        {16, {1012, 1011, 1013, 1014, 9001, 9002, 9003}},
         {17, {}},
     };
     for (const Case& c : cases) {
@@ -100,13 +100,13 @@ TEST_F(PageContentsTest, NodesSitAtTheirDesignPointsOnA480By320Window) {
     const std::vector<Case> cases = {
         {1, 1001, 257.8125f, 125, 1, "gzhu1.png"},
         {1, 9002, 421.875f, 170.8333f, 10, "e_en.png"},
-        {2, 1001, 328.125f, 175, 1, "shuiwenClk.png"},
+        {3, 1203, -16.40625f, 183.3333f, 1, "niuqian.png"},  // the front cow zone overhangs the page
         {3, 9001, 32.8125f, 241.6667f, 10, "nainiu_en.png"},
         {7, 1001, 185.15625f, 145.8333f, 2, "daxiang1.png"},
         {8, 1002, 93.75f, 70.8333f, 1, "heye.png"},
         {9, 6004, 168.75f, 66.6667f, 1, "eyudan3_1.png"},
         {11, 1001, 257.8125f, 125, 4, "konglong1.png"},
-        {12, 1001, 342.1875f, 100, 1, "luotuo1.png"},
+        {12, 3001, 295.3125f, 120.8333f, 1, "dianji.png"},
         {15, 1001, 187.5f, 125, 1, "mqie1.png"},
         {15, 1301, 271.875f, 125, 1, "pqie1.png"},
         {15, 1003, 351.5625f, 125, 1, "sqie1.png"},
@@ -145,7 +145,7 @@ TEST_F(PageContentsTest, RefillingAPageLeavesNoneOfTheOldNodes) {
         EXPECT_FALSE(node->parent());
         EXPECT_EQ(VXActionManager::sharedManager()->numberOfRunningActionsInTarget(node), 0u);
     }
-    EXPECT_EQ(childTags(layer), (std::vector<int>{998, 9001, 9002}));
+    EXPECT_EQ(childTags(layer), (std::vector<int>{998, 1201, 1202, 1203, 1101, 1102, 9001, 9002}));
 }
 
 TEST_F(PageContentsTest, TexturesOfTheReplacedPageStayCachedUntilTheNextFill) {
@@ -158,7 +158,7 @@ TEST_F(PageContentsTest, TexturesOfTheReplacedPageStayCachedUntilTheNextFill) {
     frame();
     PageContents::fillPage(3, layer);
     EXPECT_FALSE(cache->textureForKey("konglong1.png"));
-    EXPECT_TRUE(cache->textureForKey("nainiu_en.png"));
+    EXPECT_TRUE(cache->textureForKey("niu1.png"));
 }
 
 TEST_F(PageContentsTest, OnePassRemovesOnlyTheFirstChildOfATag) {
