@@ -48,30 +48,7 @@ void Creature::funND(Object* sender, void* data) {
     setIsTouch(false);
 }
 
-// Only the one integer conversion is expanded (and "%%"), so a pattern can never read arguments
-// that are not there.
-std::string Creature::frameName(const std::string& pattern, int i) {
-    std::string name;
-    bool expanded = false;
-    for (size_t at = 0; at < pattern.size(); ++at) {
-        if (pattern[at] == '%' && at + 1 < pattern.size()) {
-            char next = pattern[at + 1];
-            if (next == '%') {
-                name += '%';
-                ++at;
-                continue;
-            }
-            if (next == 'd' && !expanded) {
-                name += std::to_string(i);
-                expanded = true;
-                ++at;
-                continue;
-            }
-        }
-        name += pattern[at];
-    }
-    return name;
-}
+std::string Creature::frameName(const std::string& pattern, int i) { return FrameUtil::frameName(pattern, i); }
 
 Ref<VXAnimate> Creature::play(const FrameClip& clip) {
     return FrameUtil::getAnimation(clip.pattern, clip.first, clip.last, clip.delay);

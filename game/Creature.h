@@ -53,7 +53,7 @@ public:
     /// Set while the claimed touch has moved.
     bool hasMoved() const { return hasMoved_; }
 
-    /// The pattern with its one "%d" conversion replaced by i ("gzhu%d.png", 3 gives "gzhu3.png").
+    /// Frame i of a pattern ("gzhu%d.png", 3 gives "gzhu3.png"), named as FrameUtil::frameName names it.
     static std::string frameName(const std::string& pattern, int i);
 
 protected:

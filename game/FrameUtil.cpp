@@ -35,23 +35,10 @@ bool isFramePattern(const std::string& pattern) {
     return conversions == 1;
 }
 
-// The name of frame i; a pattern that is not one integer conversion is refused and used literally.
-std::string frameName(const std::string& pattern, int i) {
-    if (!isFramePattern(pattern)) {
-        vxLog("FrameUtil: %s is not a frame pattern", pattern.c_str());
-        return pattern;
-    }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-    return stringWithFormat(pattern.c_str(), i);
-#pragma GCC diagnostic pop
-}
-
 // The names of frames first .. last (step 1) or first down to last (step -1).
 std::vector<std::string> patternNames(const std::string& pattern, int first, int last, int step) {
     std::vector<std::string> names;
-    for (int64_t i = first; step > 0 ? i <= last : i >= last; i += step) names.push_back(frameName(pattern, int(i)));
+    for (int64_t i = first; step > 0 ? i <= last : i >= last; i += step) names.push_back(FrameUtil::frameName(pattern, int(i)));
     return names;
 }
 
@@ -86,6 +73,19 @@ bool inCentredRect(CGPoint point, CGSize size) {
     return CGRectContainsPoint(CGRectMake(-size.width / 2, -size.height / 2, size.width, size.height), point);
 }
 }  // namespace
+
+// A pattern that is not one integer conversion is refused and used literally.
+std::string FrameUtil::frameName(const std::string& pattern, int i) {
+    if (!isFramePattern(pattern)) {
+        vxLog("FrameUtil: %s is not a frame pattern", pattern.c_str());
+        return pattern;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    return stringWithFormat(pattern.c_str(), i);
+#pragma GCC diagnostic pop
+}
 
 Ref<VXAnimate> FrameUtil::getAnimation(const std::string& pattern, int count, float delay) {
     return animate(patternNames(pattern, 1, count, 1), delay, wholeImageFrame);

@@ -15,6 +15,10 @@ class FrameUtil {
 public:
     FrameUtil() = delete;
 
+    /// The name of frame i of a pattern with one integer conversion ("gzhu%d.png", 3 gives
+    /// "gzhu3.png"); any other pattern is logged and answered as it stands.
+    static std::string frameName(const std::string& pattern, int i);
+
     /// Frames 1 .. count of the pattern, each the whole image through the texture cache, `delay`
     /// seconds each; the sprite's frame from before comes back when the action stops.
     static Ref<VXAnimate> getAnimation(const std::string& pattern, int count, float delay);

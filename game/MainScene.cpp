@@ -14,6 +14,7 @@
 #include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/AppKey.h"
+#include "game/DesignUnits.h"
 #include "game/Scene1.h"
 #include "platform/Bundle.h"
 
@@ -24,9 +25,6 @@ constexpr float kWordFlyOut = -708, kPandaFlyOut = 595, kPlayFlyOut = -430;
 const char* const kPandaFrames[] = {"xiongmao1.png", "xiongmao2.png", "xiongmao1.png", "xiongmao3.png"};
 constexpr float kPandaFrameDelay = 0.3f;
 constexpr float kPlayTilt = 10, kPlaySwing = 20, kPlaySwingSeconds = 1.0f;
-
-/// An offset of x design units along the window's width.
-CGPoint designOffsetX(float x) { return CGPointMake(x * VXDirector::sharedDirector()->winSize().width / 1024, 0); }
 }  // namespace
 
 Ref<VXScene> MainScene::shareScene() { return sceneWithDelegate(nullptr); }
@@ -115,10 +113,10 @@ void MainScene::goToNext(Object*) {
 }
 
 void MainScene::nextCall(Object*, void*) {
-    if (word_) word_->runAction(VXMoveBy::actionWithDuration(kFlyOutSeconds, designOffsetX(kWordFlyOut)));
-    if (xiongmao_) xiongmao_->runAction(VXMoveBy::actionWithDuration(kFlyOutSeconds, designOffsetX(kPandaFlyOut)));
+    if (word_) word_->runAction(VXMoveBy::actionWithDuration(kFlyOutSeconds, designPoint(kWordFlyOut, 0)));
+    if (xiongmao_) xiongmao_->runAction(VXMoveBy::actionWithDuration(kFlyOutSeconds, designPoint(kPandaFlyOut, 0)));
     Ref<VXSequence> buttonOut = VXSequence::actionOne(
-        VXMoveBy::actionWithDuration(kFlyOutSeconds, designOffsetX(kPlayFlyOut)),
+        VXMoveBy::actionWithDuration(kFlyOutSeconds, designPoint(kPlayFlyOut, 0)),
         VXCallFuncND::actionWithTarget(this, callfuncND_selector(&MainScene::nextCall2), nullptr));
     VXNode* carrier = nextButton_ ? static_cast<VXNode*>(nextButton_.get()) : this;
     carrier->runAction(buttonOut);

@@ -1,10 +1,10 @@
 #include "game/PageContents.h"
 
-#include "engine/core/VXDirector.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/Animal.h"
 #include "game/Word.h"
+#include "game/DesignUnits.h"
 #include "game/creatures/Chase.h"
 #include "game/creatures/Daishu.h"
 #include "game/creatures/Daxiang.h"
@@ -236,11 +236,6 @@ const Step kSteps[] = {
 }  // namespace
 
 std::span<const int> PageContents::contentTags() { return kContentTags; }
-
-CGPoint PageContents::designPoint(float x, float y) {
-    CGSize win = VXDirector::sharedDirector()->winSize();
-    return CGPointMake(x * win.width / 1024, y * win.height / 768);
-}
 
 void PageContents::cleanup(VXNode* layer, int tag) {
     if (!layer) return;

@@ -29,8 +29,4 @@ public:
     /// Takes layer's first child tagged tag, stops its actions and removes it with cleanup;
     /// nothing when there is none.
     static void cleanup(VXNode* layer, int tag);
-
-    /// The place in points of a design point (x, y) on a 1024 x 768 design: x W / 1024, y H / 768,
-    /// W x H being the director's window size in points.
-    static CGPoint designPoint(float x, float y);
 };

@@ -5,7 +5,7 @@
 #include "engine/core/VXActionProperty.h"
 #include "engine/core/VXAnimate.h"
 #include "engine/core/VXTextureCache.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 namespace {
 const FrameClip kBark{"gou%d.png", 1, 2, 0.3f};

@@ -5,7 +5,7 @@
 #include "engine/core/VXAnimate.h"
 #include "game/FrameUtil.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 namespace {
 const FrameClip kIdle{"daxiang%d.png", 1, 2, 0.8f};

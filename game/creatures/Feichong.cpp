@@ -5,7 +5,7 @@
 #include "engine/core/VXActionProperty.h"
 #include "engine/core/VXAnimate.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 #include <vector>
 

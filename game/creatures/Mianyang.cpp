@@ -6,7 +6,7 @@
 #include "engine/core/VXAnimate.h"
 #include "engine/core/VXTextureCache.h"
 #include "game/FrameUtil.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 namespace {
 const char* const kSheepRest = "mianyang1.png";

@@ -5,7 +5,7 @@
 #include "engine/core/VXAnimate.h"
 #include "engine/core/VXDirector.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 #include "platform/Random.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/FrameUtil.h"
 #include "game/Word.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 namespace {
 /// The pictures and home point of one penguin.

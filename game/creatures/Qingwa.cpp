@@ -7,7 +7,7 @@
 #include "game/FrameUtil.h"
 #include "game/Word.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 #include "game/creatures/Feichong.h"
 #include "game/creatures/Hema.h"
 

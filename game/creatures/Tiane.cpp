@@ -4,7 +4,7 @@
 #include "engine/core/VXActionInstant.h"
 #include "engine/core/VXAnimate.h"
 #include "game/creatures/CreatureSteps.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 #include "platform/Random.h"
 
 namespace {

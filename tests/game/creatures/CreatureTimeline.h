@@ -7,7 +7,7 @@
 #include "engine/core/VXNode.h"
 #include "engine/core/VXScene.h"
 #include "engine/core/VXSprite.h"
-#include "game/creatures/DesignUnits.h"
+#include "game/DesignUnits.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Design units: the creatures' offsets are given on a 1024 x 768 grid spread over the window,
+// Design units: the game places things on a 1024 x 768 grid spread over the window,
 // so (x, y) is (x * W / 1024, y * H / 768) points for the window size W x H read now.
 #include "engine/core/VXDirector.h"
 #include "platform/Geometry.h"
