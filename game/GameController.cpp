@@ -5,7 +5,6 @@
 #include "engine/core/VXScene.h"
 #include "engine/core/VXTexture2D.h"
 #include "game/MainScene.h"
-#include "game/Scene1.h"
 #include "game/ShellServices.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Log.h"
@@ -82,8 +81,6 @@ bool GameController::setUpEngine() {
 }
 
 void GameController::runTitleScene() {
-    // The play scene's back button comes back to a new title for the controller of the moment.
-    Scene1::setTitleSceneMaker([] { return MainScene::sceneWithDelegate(GameController::shareGameController()); });
     director()->runWithScene(MainScene::sceneWithDelegate(this));
 }
 

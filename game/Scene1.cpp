@@ -28,8 +28,6 @@ constexpr int kTouchPriority = 1;  // after the creatures and words (0), which l
 constexpr float kMarkerSeconds = 1.0f;
 constexpr int kMaxRecycles = 16;   // per side and touch: a whole ring dragged past in one touch
 
-Scene1::TitleSceneMaker titleSceneMaker = nullptr;
-
 CGSize winSize() { return VXDirector::sharedDirector()->winSize(); }
 
 /// n brought into 1 to count, counting on around the ring.
@@ -286,12 +284,11 @@ void Scene1::stopActionByLayer(VXNode* layer) {
 void Scene1::gotoMainScene(Object*) {
     Ref<Scene1> self(this);  // the button being pressed goes with the children
     removeAllChildrenWithCleanup(true);
-    Ref<VXScene> scene = titleSceneMaker ? titleSceneMaker()
-                                         : MainScene::sceneWithDelegate(GameController::shareGameController());
+    // A new title whose delegate is the game controller of the moment.
+    Ref<VXScene> scene = MainScene::sceneWithDelegate(GameController::shareGameController());
     if (scene) VXDirector::sharedDirector()->replaceScene(scene);
 }
 
-void Scene1::setTitleSceneMaker(TitleSceneMaker maker) { titleSceneMaker = maker; }
 
 void Scene1::jindutyid() {
     if (!kuang_) return;

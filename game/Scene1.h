@@ -101,10 +101,6 @@ public:
     int rIndex2() const { return rIndex2_; }
     float cx() const { return cx_; }
 
-    /// Makes the title scene the back button opens; null restores the default, a new title
-    /// layer whose delegate is the game controller.
-    using TitleSceneMaker = Ref<VXScene> (*)();
-    static void setTitleSceneMaker(TitleSceneMaker maker);
 
 private:
     /// The page layers in ring order.
