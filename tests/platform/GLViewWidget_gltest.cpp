@@ -1,3 +1,4 @@
+// ctest: one process per test
 #include "platform/GLViewWidget.h"
 
 #include "platform/EAGLContext.h"

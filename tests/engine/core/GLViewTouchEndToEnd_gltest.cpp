@@ -1,3 +1,4 @@
+// ctest: one process per test
 // The GL view on screen: a mouse press on the widget reaches a targeted touch handler through
 // the view and the touch dispatcher, and the director's frames reach the widget.
 #include "engine/core/EAGLView.h"

@@ -1,3 +1,4 @@
+// ctest: one process per test
 #include "engine/core/VXDirector.h"
 
 #include "engine/core/EAGLView.h"
