@@ -4,10 +4,16 @@
 #include "tests/support/TextureFixtures.h"
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+/// An opaque colour of a test tile.
+struct RGBAColour {
+    uint8_t r = 0, g = 0, b = 0;
+};
 
 enum class TileEncoding { Plain, Gzip, Zlib };
 
@@ -54,4 +60,22 @@ inline std::string mapDocument(const std::string& orientation, int w, int h, int
 /// Writes text into a file of the folder; answers its path.
 inline std::string writeText(const TempFolder& folder, const std::string& name, const std::string& text) {
     return folder.write(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+/// The flat colour of tile i (numbered row by row from the top-left) in writeTileImage's images.
+inline RGBAColour tileColour(int i) {
+    return {uint8_t(20 + 29 * i), uint8_t(230 - 23 * i), uint8_t((60 + 97 * i) % 256)};
+}
+
+/// Saves a PNG of cols x rows tiles of size x size pixels, each tile one opaque colour.
+inline std::string writeTileImage(const TempFolder& folder, const std::string& name, int cols, int rows, int size) {
+    QImage image(cols * size, rows * size, QImage::Format_RGB888);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            RGBAColour c = tileColour(row * cols + col);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) image.setPixel(col * size + x, row * size + y, qRgb(c.r, c.g, c.b));
+        }
+    }
+    return folder.writeImage(name, image);
 }
