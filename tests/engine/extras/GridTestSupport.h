@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the grid tests: a director on a small window driven frame by frame with a test
 // clock, and a node whose picture is four coloured quadrants.
+#include "engine/core/VXAction.h"
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXNode.h"
 #include "engine/core/VXScene.h"
@@ -87,9 +88,19 @@ protected:
         director->drawScene();
     }
     std::vector<RGBA> screen() const { return readPixels(0, 0, width_, height_); }
+    /// Starts `effect` on a fresh node (`effectNode`) and answers it; the fixture keeps it alive.
+    template <class Effect>
+    Effect* start(const Ref<Effect>& effect) {
+        effectNode = VXNode::node();
+        started.push_back(effect);
+        effect->startWithTarget(effectNode);
+        return effect.get();
+    }
 
     VXDirectorIOS* director = VXDirector::sharedDirector();
     Ref<VXScene> scene;
+    Ref<VXNode> effectNode;                // the node of the last started effect
+    std::vector<Ref<VXAction>> started;    // the effects started
     int64_t micros = 1000000000;
     bool resizing_ = false;
 };
