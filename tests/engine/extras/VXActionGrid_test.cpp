@@ -79,14 +79,14 @@ TEST(AmplitudeActionTest, EffectsTakeTheRateOthersThrow) {
     }
 }
 
-TEST(GridActionTest, StopAndReuseOnANodeWithoutAGridDoNothing) {
+TEST(GridActionBasicsTest, StopAndReuseOnANodeWithoutAGridDoNothing) {
     auto node = VXNode::node();
     VXStopGrid::action()->startWithTarget(node);
     VXReuseGrid::actionWithTimes(2)->startWithTarget(node);
     EXPECT_EQ(node->grid(), nullptr);
 }
 
-TEST(GridActionTest, EffectsOnATargetWithoutAGridReadZeroAndWriteNothing) {
+TEST(GridActionBasicsTest, EffectsOnATargetWithoutAGridReadZeroAndWriteNothing) {
     auto node = VXNode::node();
     auto waves = VXWaves3D::actionWithWaves(2, 10, {4, 4}, 1);
     waves->VXActionInterval::startWithTarget(node);  // started without making a grid
@@ -94,7 +94,7 @@ TEST(GridActionTest, EffectsOnATargetWithoutAGridReadZeroAndWriteNothing) {
     EXPECT_EQ(waves->vertex({1, 1}).z, 0);
 }
 
-TEST(GridActionTest, FlipsNeedAOneByOneGridAndCopiesKeepTheirParameters) {
+TEST(GridActionBasicsTest, FlipsNeedAOneByOneGridAndCopiesKeepTheirParameters) {
     try {
         VXFlipY3D::actionWithSize({2, 2}, 1);
         FAIL() << "no exception";

@@ -66,8 +66,13 @@ TEST_F(GridTest, GrabberDrawsIntoItsTextureAndRestoresTheFramebufferAndClearColo
     expectNoGLError();
 }
 
-TEST_F(GridTest, GrabberRefusesATextureItCannotAttach) {
+TEST_F(GridTest, GrabberTakesASixteenBitTextureAndRefusesNone) {
     auto grabber = VXGrabber::grabber();
+    std::vector<uint8_t> zeros(16 * 16 * 2, 0);
+    auto rgb565 = create<VXTexture2D>(&VXTexture2D::initWithData, zeros.data(), VXTexture2DPixelFormat::RGB565, 16u,
+                                      16u, CGSizeMake(16, 16));
+    ASSERT_TRUE(rgb565);
+    EXPECT_NO_THROW(grabber->grab(rgb565));  // what a grid gets under a 16-bit view
     try {
         grabber->grab(nullptr);
         FAIL() << "no exception";
