@@ -179,15 +179,16 @@ VXSprite* VXTMXLayer::reusedTileFor(uint32_t gid, CGPoint position) {
 
 void VXTMXLayer::appendTileForGID(uint32_t gid, CGPoint position) {
     VXSprite* tile = reusedTileFor(gid, position);
-    addQuadFromSprite(tile, uint32_t(atlasIndexArray_.size()));
-    atlasIndexArray_.push_back(keyAt(position));
+    uint32_t z = keyAt(position);
+    if (addQuadFromSprite(tile, uint32_t(atlasIndexArray_.size()))) atlasIndexArray_.push_back(z);
+    else tiles_[z] = 0;  // a cell without a quad stays empty
 }
 
 void VXTMXLayer::insertTileForGID(uint32_t gid, CGPoint position) {
     uint32_t z = keyAt(position);
     VXSprite* tile = reusedTileFor(gid, position);
     uint32_t index = atlasIndexForNewZ(z);
-    addQuadFromSprite(tile, index);
+    if (!addQuadFromSprite(tile, index)) return;
     atlasIndexArray_.insert(atlasIndexArray_.begin() + index, z);
     shiftChildIndexes(index, +1);
     tiles_[z] = gid;
@@ -225,16 +226,17 @@ void VXTMXLayer::shiftChildIndexes(uint32_t from, int delta) {
 
 // ---- Batch extension
 
-void VXTMXLayer::addQuadFromSprite(VXSprite* sprite, uint32_t index) {
+bool VXTMXLayer::addQuadFromSprite(VXSprite* sprite, uint32_t index) {
     VXTextureAtlas* atlas = textureAtlas();
     while (index >= atlas->capacity() || atlas->totalQuads() == atlas->capacity()) {
-        if (!increaseAtlasCapacity()) return;
+        if (!increaseAtlasCapacity()) return false;
     }
     sprite->useBatchNode(this);
     sprite->setAtlasIndex(index);
     atlas->insertQuad(&sprite->quad(), index);
     sprite->setDirty(true);
     sprite->updateTransform();
+    return true;
 }
 
 void VXTMXLayer::addSpriteWithoutQuad(VXSprite* sprite, uint32_t index, int tag) {

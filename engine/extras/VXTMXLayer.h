@@ -80,8 +80,9 @@ public:
 
 protected:
     /// Writes the sprite's quad into the atlas at `index` (later quads move up), growing the atlas
-    /// as needed; the sprite draws through this batch but does not become a child.
-    void addQuadFromSprite(VXSprite* sprite, uint32_t index);
+    /// as needed; the sprite draws through this batch but does not become a child. False (with a
+    /// log line) when the atlas cannot grow.
+    bool addQuadFromSprite(VXSprite* sprite, uint32_t index);
     /// Adds the sprite as a child at atlas index `index` without adding a quad: it takes over the
     /// quad already there.
     void addSpriteWithoutQuad(VXSprite* sprite, uint32_t index, int tag);

@@ -316,7 +316,7 @@ std::string VXTMXMapInfo::pathInMapFolder(const std::string& source) const {
         start = end + 1;
     }
     if (climbs) {
-        vxLog("VXTMXMapInfo: refusing the source \"%s\" outside the map's folder", source.c_str());
+        vxLog("VXTMXMapInfo: the source \"%s\" names no file inside the map's folder; it is ignored", source.c_str());
         return {};
     }
     std::string folder = VXPath::deletingLastPathComponent(filename_);
