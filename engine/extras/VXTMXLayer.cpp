@@ -156,6 +156,14 @@ void VXTMXLayer::removeChild(VXNode* child, bool cleanup) {
     VXSpriteBatchNode::removeChild(sprite, cleanup);
 }
 
+void VXTMXLayer::removeAllChildrenWithCleanup(bool cleanup) {
+    if (!children_) return;
+    Ref<VXArray> children = VXArray::arrayWithArray(children_.get());
+    for (VXNode* child : children->objects<VXNode>()) removeChild(child, cleanup);
+}
+
+void VXTMXLayer::reorderChild(VXNode* child, int z) { VXNode::reorderChild(child, z); }
+
 void VXTMXLayer::draw() {
     if (!useAutomaticVertexZ_) return VXSpriteBatchNode::draw();
     glEnable(GL_ALPHA_TEST);

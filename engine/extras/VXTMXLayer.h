@@ -52,6 +52,10 @@ public:
     void addChild(VXNode* child, int z, int tag) override;
     /// Removes a tile sprite and empties its cell; null and non-children are ignored.
     void removeChild(VXNode* child, bool cleanup) override;
+    /// Removes every tile sprite as removeChild does; the other tiles stay.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    /// Changes only the child's z among the children: quads keep the order of their cells.
+    void reorderChild(VXNode* child, int z) override;
     /// The batch's drawing, with alpha testing around it when the vertex z is automatic.
     void draw() override;
 

@@ -140,6 +140,23 @@ TEST_F(TMXTiledMapTest, RemovingATileSpriteEmptiesItsCellAndOtherNodesAreIgnored
     EXPECT_EQ(layer->atlasIndexArray(), (std::vector<uint32_t>{1, 3, 5}));
 }
 
+TEST_F(TMXTiledMapTest, RemovingAllTileSpritesEmptiesOnlyTheirCells) {
+    VXTMXLayer* layer = smallLayer();
+    ASSERT_TRUE(layer);
+    Ref<VXSprite> sprite = layer->tileAt(CGPointMake(1, 0));
+    layer->tileAt(CGPointMake(0, 1));
+    layer->reorderChild(sprite, 9);  // quads keep their cells' order
+    EXPECT_EQ(layer->tileGIDAt(CGPointMake(1, 0)), 1u);
+    EXPECT_EQ(sprite->parent(), layer);
+    expectQuadsInKeyOrder(layer);
+    layer->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(layer->childrenCount(), 0u);
+    EXPECT_EQ(layer->atlasIndexArray(), (std::vector<uint32_t>{2, 5}));
+    EXPECT_EQ(layer->tileGIDAt(CGPointMake(1, 0)), 0u);
+    EXPECT_EQ(layer->tileGIDAt(CGPointMake(2, 0)), 1u);
+    expectQuadsInKeyOrder(layer);
+}
+
 TEST_F(TMXTiledMapTest, CellsOutsideTheLayerOrAfterReleaseAreRejected) {
     VXTMXLayer* layer = smallLayer();
     ASSERT_TRUE(layer);
