@@ -2,6 +2,7 @@
 // quad and point renderers updating, uploading and drawing every living particle. Run under a
 // display (xvfb-run on a headless machine):
 //   xvfb-run -a build/rel/bin/particles_bench
+#include "engine/core/VXTexture2D.h"
 #include "engine/extras/VXParticleSystemPoint.h"
 #include "engine/extras/VXParticleSystemQuad.h"
 #include "platform/GLES.h"
@@ -98,6 +99,10 @@ void updateAndDraw(benchmark::State& state, bool draw) {
     configure(*s);
     if (draw) s->setTexture(dotTexture());
     s->update(kFrame);  // fills every slot
+    if (draw) {
+        s->visit();  // the driver builds its drawing code on the first draw
+        glFinish();
+    }
     for (auto _ : state) {
         s->update(kFrame);
         if (!draw) continue;

@@ -79,14 +79,23 @@ bool VXParticleSystem::addParticle() {
     return true;
 }
 
+// The steps fill the slot in a fixed order, one random draw per spread, so a seeded generator
+// gives the same particles.
 void VXParticleSystem::initParticle(sVXParticle* particle) {
     sVXParticle& p = *particle;
     const float C = vxContentScaleFactor();
     p.timeToLive = std::max(0.0f, spread(life_, lifeVar_));
-    const float t = p.timeToLive;
     p.pos.x = spread(sourcePosition_.x, posVar_.x) * C;
     p.pos.y = spread(sourcePosition_.y, posVar_.y) * C;
+    initLook(p);
+    if (positionType_ == kVXPositionTypeFree) p.startPos = mult(convertToWorldSpace(CGPointZero), C);
+    else if (positionType_ == kVXPositionTypeRelative) p.startPos = mult(position_, C);
+    initMotion(p);
+}
 
+// Colour, size and spin at birth, with their changes per second over the time to live.
+void VXParticleSystem::initLook(sVXParticle& p) const {
+    const float C = vxContentScaleFactor(), t = p.timeToLive;
     _vxColor4F start = spreadColour(startColor_, startColorVar_);
     _vxColor4F end = spreadColour(endColor_, endColorVar_);
     p.color = start;
@@ -94,9 +103,8 @@ void VXParticleSystem::initParticle(sVXParticle* particle) {
 
     float startSize = std::max(0.0f, spread(startSize_, startSizeVar_)) * C;
     p.size = startSize;
-    if (endSize_ == kVXParticleStartSizeEqualToEndSize) {
-        p.deltaSize = 0;
-    } else {
+    p.deltaSize = 0;
+    if (endSize_ != kVXParticleStartSizeEqualToEndSize) {
         float endSize = std::max(0.0f, spread(endSize_, endSizeVar_)) * C;
         p.deltaSize = (endSize - startSize) / t;
     }
@@ -105,24 +113,25 @@ void VXParticleSystem::initParticle(sVXParticle* particle) {
     float endSpin = spread(endSpin_, endSpinVar_);
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / t;
+}
 
-    if (positionType_ == kVXPositionTypeFree) p.startPos = mult(convertToWorldSpace(CGPointZero), C);
-    else if (positionType_ == kVXPositionTypeRelative) p.startPos = mult(position_, C);
-
+// The emission direction, then the mode's block: direction and accelerations, or angle and radius.
+void VXParticleSystem::initMotion(sVXParticle& p) const {
+    const float C = vxContentScaleFactor(), t = p.timeToLive;
     float a = spread(angle_, angleVar_) * kDegreesToRadians;
     if (emitterMode_ == kVXParticleModeGravity) {
         float s = spread(mode_.A.speed, mode_.A.speedVar) * C;
         p.mode.A.dir = {std::cos(a) * s, std::sin(a) * s};
         p.mode.A.radialAccel = spread(mode_.A.radialAccel, mode_.A.radialAccelVar) * C;
         p.mode.A.tangentialAccel = spread(mode_.A.tangentialAccel, mode_.A.tangentialAccelVar) * C;
-    } else {
-        p.mode.B.radius = spread(mode_.B.startRadius, mode_.B.startRadiusVar) * C;
-        float endRadius = spread(mode_.B.endRadius, mode_.B.endRadiusVar) * C;
-        bool keepRadius = mode_.B.endRadius == kVXParticleStartRadiusEqualToEndRadius;
-        p.mode.B.deltaRadius = keepRadius ? 0 : (endRadius - p.mode.B.radius) / t;
-        p.mode.B.angle = a;
-        p.mode.B.degreesPerSecond = spread(mode_.B.rotatePerSecond, mode_.B.rotatePerSecondVar) * kDegreesToRadians;
+        return;
     }
+    p.mode.B.radius = spread(mode_.B.startRadius, mode_.B.startRadiusVar) * C;
+    float endRadius = spread(mode_.B.endRadius, mode_.B.endRadiusVar) * C;  // drawn even when unused
+    bool keepRadius = mode_.B.endRadius == kVXParticleStartRadiusEqualToEndRadius;
+    p.mode.B.deltaRadius = keepRadius ? 0 : (endRadius - p.mode.B.radius) / t;
+    p.mode.B.angle = a;
+    p.mode.B.degreesPerSecond = spread(mode_.B.rotatePerSecond, mode_.B.rotatePerSecondVar) * kDegreesToRadians;
 }
 
 void VXParticleSystem::stopSystem() {

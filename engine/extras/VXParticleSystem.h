@@ -262,6 +262,8 @@ protected:
     uint32_t particleIdx_ = 0;       // the particle being updated; after an update, the count
 
 private:
+    void initLook(sVXParticle& p) const;
+    void initMotion(sVXParticle& p) const;
     void emit(float dt);
     CGPoint currentPosition();
     void moveParticle(sVXParticle& p, float dt) const;

@@ -5,6 +5,7 @@
 #include "engine/core/VXActionManager.h"
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXScheduler.h"
+#include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXTextureCache.h"
 #include "platform/Random.h"
 #include "tests/engine/core/SpriteTestSupport.h"
@@ -114,6 +115,13 @@ TEST_F(ParticleRendererTest, QuadTextureCoordinatesMapARectWithRowsSwapped) {
         EXPECT_EQ(q.tr.texCoords.u, 0.75f);
         EXPECT_EQ(q.tr.texCoords.v, 0.25f);
     }
+    // A frame of the texture in use changes nothing; a frame of another texture takes it whole.
+    Ref<VXTexture2D> other = solidTexture(16, 16, {255, 255, 255, 255});
+    s->setDisplayFrame(VXSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 8, 8)));
+    EXPECT_EQ(s->quads()[0].tr.texCoords.u, 0.75f);
+    s->setDisplayFrame(VXSpriteFrame::frameWithTexture(other, CGRectMake(0, 0, 8, 8)));
+    EXPECT_EQ(s->texture(), other.get());
+    EXPECT_EQ(s->quads()[0].tr.texCoords.u, 1);
     s->setTexture(nullptr);  // no texture: nothing to divide by
     EXPECT_FALSE(s->texture());
     EXPECT_EQ(s->quads()[1].tr.texCoords.u, 0);
