@@ -37,8 +37,8 @@ bool readSteadyClock(VXTimeVal& now) {
     return true;
 }
 
-// Whether a scene is a transition scene; none exists yet, so every swap exits and enters.
-bool isTransitionScene(const VXScene*) { return false; }
+// Whether a scene is a transition scene (the extras' transitions say so).
+bool isTransitionScene(const VXScene* scene) { return scene && scene->isTransition(); }
 }  // namespace
 
 float vxContentScaleFactor() { return contentScaleFactor_; }

@@ -8,4 +8,6 @@ public:
 
     /// Window-sized (the director's winSize), anchor at the centre, positioned by its origin.
     bool init() override;
+    /// Whether the director treats the scene as a transition between two others (no here).
+    virtual bool isTransition() const { return false; }
 };
