@@ -41,6 +41,14 @@ bool VXTransitionScene::initWithDuration(float t, VXScene* scene) {
 
 void VXTransitionScene::sceneOrder() { inSceneOnTop_ = true; }
 
+VXNode* VXTransitionScene::outgoingActor() {
+    if (outScene_) return outScene_.get();
+    Ref<VXNode> standIn = VXNode::node();
+    standIn->setVisible(false);
+    addChild(standIn.get());
+    return standIn.get();
+}
+
 void VXTransitionScene::draw() {
     VXScene::draw();
     VXScene* first = inSceneOnTop_ ? outScene_.get() : inScene_.get();

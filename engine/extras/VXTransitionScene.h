@@ -58,6 +58,9 @@ public:
 protected:
     /// Which scene is drawn over the other; the incoming one here.
     virtual void sceneOrder();
+    /// What runs the outgoing scene's actions: the outgoing scene, or without one a hidden stand-in
+    /// child, so that a finish carried by those actions still comes.
+    VXNode* outgoingActor();
 
     Ref<VXScene> inScene_;             // retained
     Ref<VXScene> outScene_;            // retained; null when there was no running scene

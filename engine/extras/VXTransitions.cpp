@@ -122,7 +122,7 @@ void VXTransitionSlideInL::onEnter() {
     Ref<VXActionInterval> in = action();
     Ref<VXActionInterval> out = action();
     run(inScene_.get(), easeActionWithAction(in));
-    run(outScene_.get(), VXSequence::actions({easeActionWithAction(out), finishAction(this)}));
+    run(outgoingActor(), VXSequence::actions({easeActionWithAction(out), finishAction(this)}));
 }
 
 Ref<VXActionInterval> VXTransitionSlideInL::easeActionWithAction(VXActionInterval* action) { return easeOut(action); }
@@ -170,7 +170,7 @@ void VXTransitionShrinkGrow::onEnter() {
         outScene_->setAnchorPoint(CGPointMake(1 / 3.0f, 0.5f));
     }
     run(inScene_.get(), easeActionWithAction(VXScaleTo::actionWithDuration(duration_, 1.0f)));
-    run(outScene_.get(),
+    run(outgoingActor(),
         VXSequence::actions({easeActionWithAction(VXScaleTo::actionWithDuration(duration_, 0.01f)), finishAction(this)}));
 }
 

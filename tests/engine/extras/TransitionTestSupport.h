@@ -108,6 +108,22 @@ protected:
         director->end();
     }
 
+    /// A transition made before any scene was installed (no outgoing scene) still brings its
+    /// incoming scene in, which then shows.
+    void expectHandOverWithoutOutgoingScene(const TransitionKind& kind) {
+        Ref<LogScene> incoming = colourScene(ccc4(0, 0, 255, 255), "I");
+        director->runWithScene(colourScene(ccc4(0, 255, 0, 255), "F"));  // pushed, not yet running
+        Ref<VXTransitionScene> transition = kind.make(1, incoming);
+        ASSERT_TRUE(transition);
+        EXPECT_EQ(transition->outScene(), nullptr);
+        director->replaceScene(transition);
+        transition = nullptr;
+        runUntilRunning(incoming);
+        EXPECT_EQ(centrePixel(), (RGBA{0, 0, 255, 255}));
+        EXPECT_TRUE(VXTouchDispatcher::sharedDispatcher()->dispatchEvents());
+        director->end();
+    }
+
     VXDirectorIOS* director = VXDirector::sharedDirector();
     int64_t micros = 1000000000;
     LifeLog log;

@@ -169,13 +169,8 @@ TEST_F(TransitionTest, TouchesAreOffWhileATransitionLivesAndBackOnWhenAnUnusedOn
 }
 
 TEST_F(TransitionTest, WithoutARunningSceneTheIncomingSceneStillTakesOver) {
-    auto incoming = colourScene(ccc4(0, 0, 255, 255), "I");
-    auto first = colourScene(ccc4(0, 255, 0, 255), "F");
-    director->runWithScene(first);  // nothing installed yet: the transition has no outgoing scene
-    Ref<VXTransitionScene> t = VXTransitionCrossFade::transitionWithDuration(1, incoming);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->outScene(), nullptr);
-    director->replaceScene(t);
-    runUntilRunning(incoming.get());
-    EXPECT_EQ(centrePixel(), (RGBA{0, 0, 255, 255}));
+    for (const TransitionKind& kind : plainKinds()) {
+        SCOPED_TRACE(kind.name);
+        expectHandOverWithoutOutgoingScene(kind);
+    }
 }
