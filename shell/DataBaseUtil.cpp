@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Numbers are written and compared as their decimal text.
@@ -25,6 +27,15 @@ std::vector<Value> insertValues(const SingleApp& a)
         a.appServerLogoUrl(), a.appServerDarkLogoUrl(), a.appInfo(), a.appUrl(), a.appVersion(), a.appKey(),
         a.appType(), a.appLanguage(), a.isNew(), a.updateTip(), number(a.logoLastUpdate()),
         number(a.displayIndex()), number(a.appServerID()), a.isDelete(), number(a.boxID()), a.isHot() };
+}
+
+// The device and inode of the file at path; zeros when there is none.
+std::pair<uint64_t, uint64_t> fileIdentity(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return { 0, 0 };
+    return { info.st_dev, info.st_ino };
 }
 
 std::string placeholders(size_t count)
@@ -87,12 +98,15 @@ DataBaseUtil::~DataBaseUtil() = default;
 
 SqliteDatabase* DataBaseUtil::openDbConnection()
 {
-    if (db_)
+    if (db_ && fileIdentity(db_->path()) == dbFile_)
         return db_.get();
-    auto db = std::make_unique<SqliteDatabase>(environment().databasePath());
+    db_.reset();  // none yet, or the file was replaced (a new seed) since it was opened
+    const std::string path = environment().databasePath();
+    auto db = std::make_unique<SqliteDatabase>(path);
     if (!db->open(SqliteDatabase::OpenMode::ReadWrite))
         return nullptr;  // tried again by the next operation
     db_ = std::move(db);
+    dbFile_ = fileIdentity(path);
     return db_.get();
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SqliteDatabase;
@@ -26,7 +27,8 @@ public:
     /// The shared instance, made on first call.
     static DataBaseUtil* shareDataBaseUtil();
 
-    /// The open connection, opened when there is none (an existing file only); null when it cannot be opened.
+    /// The open connection, opened when there is none or the file was replaced since (an existing
+    /// file only, never created); null when it cannot be opened.
     SqliteDatabase* openDbConnection();
     /// Closes and forgets the connection.
     void closeDbConnection();
@@ -113,7 +115,8 @@ private:
         int32_t serverMark);
     int32_t markOf(const std::string& sql, const std::vector<Value>& args, const std::string& column);
 
-    std::unique_ptr<SqliteDatabase> db_;  // the process-wide connection, opened on first use
+    std::pair<uint64_t, uint64_t> dbFile_;  // device and inode of the file db_ opened
+    std::unique_ptr<SqliteDatabase> db_;    // the process-wide connection, opened on first use
 
 public:
     // Server synchronisation

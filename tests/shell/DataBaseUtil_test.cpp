@@ -275,6 +275,23 @@ TEST_F(CatalogueTest, ListMarksIntroAndCarAdRoundTrip)
     EXPECT_EQ(read->adName(), "");  // not read
 }
 
+TEST_F(CatalogueTest, AReplacedDatabaseFileIsOpenedAgain)
+{
+    insertListed(1, "en", 1, 2, 1, 0, "a:old");
+    EXPECT_EQ(store.getAppByServerID(1, "en")->appKey(), "a:old");
+
+    // A new seed is written beside the file and renamed over it, as first-start seeding does.
+    const std::string fresh = path + ".new";
+    std::filesystem::copy_file(path, fresh);
+    {
+        SqliteDatabase seed(fresh);
+        ASSERT_TRUE(seed.open());
+        ASSERT_TRUE(seed.executeUpdate("UPDATE Apps_Info SET appKey = ?", { "a:new" }));
+    }
+    std::filesystem::rename(fresh, path);
+    EXPECT_EQ(store.getAppByServerID(1, "en")->appKey(), "a:new");
+}
+
 TEST_F(CatalogueTest, AMissingDatabaseFileGivesDefaultsAndIsNotCreated)
 {
     db.reset();
