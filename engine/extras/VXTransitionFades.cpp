@@ -10,10 +10,6 @@
 #include "engine/extras/VXRenderTexture.h"
 
 namespace {
-Ref<VXCallFunc> callOn(VXTransitionScene* transition, void (VXTransitionScene::*method)()) {
-    return VXCallFunc::actionWithTarget(transition, callfunc_selector(method));
-}
-
 // A window-sized render texture centred on the window, with `scene` drawn into it (nothing for null).
 Ref<VXRenderTexture> snapshot(VXScene* scene, bool clearToBlack) {
     CGSize size = VXDirector::sharedDirector()->winSize();
@@ -52,8 +48,8 @@ void VXTransitionFade::onEnter() {
     inScene_->setVisible(false);
     addChild(layer.get(), 2, kSceneFade);
     float half = duration_ / 2;
-    layer->runAction(VXSequence::actions({VXFadeIn::actionWithDuration(half), callOn(this, &VXTransitionScene::hideOutShowIn),
-                                          VXFadeOut::actionWithDuration(half), callOn(this, &VXTransitionScene::finish)}));
+    layer->runAction(VXSequence::actions({VXFadeIn::actionWithDuration(half), hideOutShowInAction(),
+                                          VXFadeOut::actionWithDuration(half), finishAction()}));
 }
 
 void VXTransitionFade::onExit() {
@@ -75,8 +71,8 @@ void VXTransitionCrossFade::onEnter() {
     inTexture->sprite()->setOpacity(255);
     outTexture->sprite()->setOpacity(255);
     outTexture->sprite()->runAction(VXSequence::actions({VXFadeTo::actionWithDuration(duration_, 0),
-                                                         callOn(this, &VXTransitionScene::hideOutShowIn),
-                                                         callOn(this, &VXTransitionScene::finish)}));
+                                                         hideOutShowInAction(),
+                                                         finishAction()}));
     addChild(layer.get(), 2, kSceneFade);
 }
 
@@ -104,7 +100,7 @@ void VXTransitionRadialCCW::onEnter() {
     wipe->setPosition(CGPointMake(size.width / 2, size.height / 2));
     wipe->setAnchorPoint(CGPointMake(0.5f, 0.5f));
     wipe->runAction(VXSequence::actions({VXProgressFromTo::actionWithDuration(duration_, 100, 0),
-                                         callOn(this, &VXTransitionScene::finish)}));
+                                         finishAction()}));
     addChild(wipe.get(), 2, kSceneRadial);
 }
 

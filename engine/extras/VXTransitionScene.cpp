@@ -1,5 +1,6 @@
 #include "engine/extras/VXTransitionScene.h"
 
+#include "engine/core/VXActionInstant.h"
 #include "engine/core/VXCamera.h"
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXTouchDispatcher.h"
@@ -82,6 +83,14 @@ void VXTransitionScene::finish() {
 void VXTransitionScene::hideOutShowIn() {
     inScene_->setVisible(true);
     if (outScene_) outScene_->setVisible(false);
+}
+
+Ref<VXCallFunc> VXTransitionScene::finishAction() {
+    return VXCallFunc::actionWithTarget(this, callfunc_selector(&VXTransitionScene::finish));
+}
+
+Ref<VXCallFunc> VXTransitionScene::hideOutShowInAction() {
+    return VXCallFunc::actionWithTarget(this, callfunc_selector(&VXTransitionScene::hideOutShowIn));
 }
 
 void VXTransitionScene::setNewScene(float) {

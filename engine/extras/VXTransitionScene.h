@@ -5,6 +5,7 @@
 #include "engine/core/VXScene.h"
 
 class VXActionInterval;
+class VXCallFunc;
 
 /// The ease a transition puts around its main action.
 class VXTransitionEaseScene {
@@ -46,6 +47,10 @@ public:
     void finish();
     /// Incoming scene visible, outgoing hidden.
     void hideOutShowIn();
+    /// An action that calls finish on this transition.
+    Ref<VXCallFunc> finishAction();
+    /// An action that calls hideOutShowIn on this transition.
+    Ref<VXCallFunc> hideOutShowInAction();
     /// The hand-over: the director replaces the transition with the incoming scene, touches resume
     /// and the outgoing scene is made visible again.
     void setNewScene(float dt);

@@ -10,10 +10,6 @@
 namespace {
 CGSize winSize() { return VXDirector::sharedDirector()->winSize(); }
 
-Ref<VXCallFunc> finishAction(VXTransitionScene* transition) {
-    return VXCallFunc::actionWithTarget(transition, callfunc_selector(&VXTransitionScene::finish));
-}
-
 void run(VXNode* scene, VXAction* action) {
     if (scene && action) scene->runAction(action);
 }
@@ -39,14 +35,14 @@ void runFlip(VXTransitionScene* t, const FlipAngles& a, FlipZoom zoom) {
     Ref<VXActionInterval> outOrbit = VXOrbitCamera::actionWithDuration(half, 1, 0, 0, a.deltaZ, a.outAngleX, 0);
     Ref<VXFiniteTimeAction> inA, outA;
     if (zoom == FlipZoom::None) {
-        inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), VXShow::action(), inOrbit, finishAction(t)});
+        inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), VXShow::action(), inOrbit, t->finishAction()});
         outA = VXSequence::actions({outOrbit, VXHide::action(), VXDelayTime::actionWithDuration(half)});
     } else {
         Ref<VXFiniteTimeAction> grow = VXSpawn::actions({inOrbit, VXScaleTo::actionWithDuration(half, 1.0f), VXShow::action()});
         if (zoom == FlipZoom::ZoomShowTwice)
-            inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), grow, VXShow::action(), finishAction(t)});
+            inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), grow, VXShow::action(), t->finishAction()});
         else
-            inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), grow, finishAction(t)});
+            inA = VXSequence::actions({VXDelayTime::actionWithDuration(half), grow, t->finishAction()});
         outA = VXSequence::actions({VXSpawn::actions({outOrbit, VXScaleTo::actionWithDuration(half, 0.5f)}),
                                     VXHide::action(), VXDelayTime::actionWithDuration(half)});
     }
@@ -74,7 +70,7 @@ void VXTransitionRotoZoom::onEnter() {
         {VXSpawn::actions({VXScaleBy::actionWithDuration(half, 0.001f), VXRotateBy::actionWithDuration(half, 720)}),
          VXDelayTime::actionWithDuration(half)});
     run(outScene_.get(), rotoZoom);
-    run(inScene_.get(), VXSequence::actions({rotoZoom->reverse(), finishAction(this)}));
+    run(inScene_.get(), VXSequence::actions({rotoZoom->reverse(), finishAction()}));
 }
 
 void VXTransitionJumpZoom::onEnter() {
@@ -91,7 +87,7 @@ void VXTransitionJumpZoom::onEnter() {
     Ref<VXFiniteTimeAction> jumpZoomOut = VXSequence::actions({VXScaleTo::actionWithDuration(quarter, 0.5f), jump});
     Ref<VXFiniteTimeAction> jumpZoomIn = VXSequence::actions({jumpIn, VXScaleTo::actionWithDuration(quarter, 1.0f)});
     run(outScene_.get(), jumpZoomOut);
-    run(inScene_.get(), VXSequence::actions({VXDelayTime::actionWithDuration(duration_ / 2), jumpZoomIn, finishAction(this)}));
+    run(inScene_.get(), VXSequence::actions({VXDelayTime::actionWithDuration(duration_ / 2), jumpZoomIn, finishAction()}));
 }
 
 // ---- Move-in
@@ -99,7 +95,7 @@ void VXTransitionJumpZoom::onEnter() {
 void VXTransitionMoveInL::onEnter() {
     VXTransitionScene::onEnter();
     initScenes();
-    run(inScene_.get(), VXSequence::actions({easeActionWithAction(action()), finishAction(this)}));
+    run(inScene_.get(), VXSequence::actions({easeActionWithAction(action()), finishAction()}));
 }
 
 Ref<VXActionInterval> VXTransitionMoveInL::easeActionWithAction(VXActionInterval* action) { return easeOut(action); }
@@ -122,7 +118,7 @@ void VXTransitionSlideInL::onEnter() {
     Ref<VXActionInterval> in = action();
     Ref<VXActionInterval> out = action();
     run(inScene_.get(), easeActionWithAction(in));
-    run(outgoingActor(), VXSequence::actions({easeActionWithAction(out), finishAction(this)}));
+    run(outgoingActor(), VXSequence::actions({easeActionWithAction(out), finishAction()}));
 }
 
 Ref<VXActionInterval> VXTransitionSlideInL::easeActionWithAction(VXActionInterval* action) { return easeOut(action); }
@@ -171,7 +167,7 @@ void VXTransitionShrinkGrow::onEnter() {
     }
     run(inScene_.get(), easeActionWithAction(VXScaleTo::actionWithDuration(duration_, 1.0f)));
     run(outgoingActor(),
-        VXSequence::actions({easeActionWithAction(VXScaleTo::actionWithDuration(duration_, 0.01f)), finishAction(this)}));
+        VXSequence::actions({easeActionWithAction(VXScaleTo::actionWithDuration(duration_, 0.01f)), finishAction()}));
 }
 
 Ref<VXActionInterval> VXTransitionShrinkGrow::easeActionWithAction(VXActionInterval* action) { return easeOut(action); }

@@ -82,7 +82,7 @@ protected:
     RGBA centrePixel() const { return pixelAt(32, 32); }
 
     /// Replaces a red running scene by a blue one through the kind (1 s) and checks the hand-over:
-    /// the life-cycle order, touches on again, both scenes visible and at rest.
+    /// the life-cycle order, touches on again, both scenes visible, at rest and without an active grid.
     void expectHandOver(const TransitionKind& kind) {
         log.clear();
         Ref<LogScene> outgoing = colourScene(ccc4(255, 0, 0, 255), "S");
@@ -104,7 +104,22 @@ protected:
             EXPECT_EQ(scene->rotation(), 0.0f);
             EXPECT_FALSE(scene->camera()->dirty());
             EXPECT_TRUE(scene->visible());
+            EXPECT_TRUE(!scene->grid() || !scene->grid()->active());
         }
+        director->end();
+    }
+
+    /// Through the kind from a red scene to a blue one: red shows when the transition is installed
+    /// (nothing has moved yet), blue once the incoming scene has taken over.
+    void expectOutgoingThenIncoming(const TransitionKind& kind) {
+        Ref<LogScene> incoming = colourScene(ccc4(0, 0, 255, 255), "I");
+        director->runWithScene(colourScene(ccc4(255, 0, 0, 255), "S"));
+        frame();
+        director->replaceScene(kind.make(1, incoming));
+        frame();
+        EXPECT_EQ(centrePixel(), (RGBA{255, 0, 0, 255}));
+        runUntilRunning(incoming);
+        EXPECT_EQ(centrePixel(), (RGBA{0, 0, 255, 255}));
         director->end();
     }
 

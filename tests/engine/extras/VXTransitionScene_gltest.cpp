@@ -98,7 +98,6 @@ TEST_F(TransitionTest, PushedTransitionLeavesTheCoveredSceneForPop) {
 }
 
 TEST_F(TransitionTest, OutgoingSceneShowsAtTheStartAndIncomingAtTheEnd) {
-    const RGBA red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     for (const TransitionKind& kind : {transitionKind<VXTransitionMoveInL>("MoveInL"),
                                        transitionKind<VXTransitionSlideInB>("SlideInB"),
                                        transitionKind<VXTransitionFlipX>("FlipX"),
@@ -106,15 +105,7 @@ TEST_F(TransitionTest, OutgoingSceneShowsAtTheStartAndIncomingAtTheEnd) {
                                        transitionKind<VXTransitionCrossFade>("CrossFade"),
                                        transitionKind<VXTransitionRadialCCW>("RadialCCW")}) {
         SCOPED_TRACE(kind.name);
-        auto incoming = colourScene(ccc4(0, 0, 255, 255), "I");
-        director->runWithScene(colourScene(ccc4(255, 0, 0, 255), "S"));
-        frame();
-        director->replaceScene(kind.make(1, incoming));
-        frame();  // installs the transition: nothing has moved yet
-        EXPECT_EQ(centrePixel(), red);
-        runUntilRunning(incoming.get());
-        EXPECT_EQ(centrePixel(), blue);
-        director->end();
+        expectOutgoingThenIncoming(kind);
     }
 }
 
