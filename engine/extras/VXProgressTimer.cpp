@@ -119,43 +119,41 @@ void VXProgressTimer::setVertex(int i, CGPoint texCoord, CGPoint tMax) {
     v.texCoords = {texCoord.x, texCoord.y};
 }
 
+int VXProgressTimer::radialHit(CGPoint mid, CGPoint percentagePt, CGPoint tMax, CGPoint* hit) const {
+    int index = 0;
+    float minT = FLT_MAX;
+    for (int i = 0; i <= 4; ++i) {
+        CGPoint edgeA = pointComponentMultiply(boundaryTexCoord(i % 4), tMax);
+        CGPoint edgeB = pointComponentMultiply(boundaryTexCoord((i + 3) % 4), tMax);
+        // The top edge is split at twelve o'clock: its first half comes first, its other half last.
+        if (i == 0) edgeB = pointLerp(edgeA, edgeB, 0.5f);
+        if (i == 4) edgeA = pointLerp(edgeA, edgeB, 0.5f);
+        float s = 0, t = 0;
+        if (!segmentLinesIntersect(edgeA, edgeB, mid, percentagePt, &s, &t)) continue;
+        if ((i == 0 || i == 4) && (s < 0 || s > 1)) continue;
+        if (t >= 0 && t < minT) {
+            minT = t;
+            index = i;
+        }
+    }
+    if (minT != FLT_MAX) *hit = CGPointMake(mid.x + minT * (percentagePt.x - mid.x), mid.y + minT * (percentagePt.y - mid.y));
+    return index;
+}
+
 void VXProgressTimer::updateRadial() {
     float alpha = percentage_ / 100.0f;
     CGPoint tMax = textureMax();
     CGPoint mid = pointComponentMultiply(anchorPoint_, tMax);
     CGPoint top = CGPointMake(mid.x, 0);
     float angle = kTwoPi * (type_ == kVXProgressTimerTypeRadialCW ? alpha : 1 - alpha);
-    CGPoint percentagePt = pointRotateAroundPivot(top, mid, angle);
-
-    int index = 0;
     CGPoint hit = top;
-    if (alpha == 1) {
-        index = 4;
-    } else if (alpha != 0) {
-        float minT = FLT_MAX;
-        for (int i = 0; i <= 4; ++i) {
-            CGPoint edgeA = pointComponentMultiply(boundaryTexCoord(i % 4), tMax);
-            CGPoint edgeB = pointComponentMultiply(boundaryTexCoord((i + 3) % 4), tMax);
-            // The top edge is split at twelve o'clock: its left half comes first, its right half last.
-            if (i == 0) edgeB = pointLerp(edgeA, edgeB, 0.5f);
-            if (i == 4) edgeA = pointLerp(edgeA, edgeB, 0.5f);
-            float s = 0, t = 0;
-            if (!segmentLinesIntersect(edgeA, edgeB, mid, percentagePt, &s, &t)) continue;
-            if ((i == 0 || i == 4) && (s < 0 || s > 1)) continue;
-            if (t >= 0 && t < minT) {
-                minT = t;
-                index = i;
-            }
-        }
-        if (minT != FLT_MAX) hit = CGPointMake(mid.x + minT * (percentagePt.x - mid.x), mid.y + minT * (percentagePt.y - mid.y));
-    }
+    int index = 0;
+    if (alpha == 1) index = 4;
+    else if (alpha != 0) index = radialHit(mid, pointRotateAroundPivot(top, mid, angle), tMax, &hit);
 
     int count = index + 3;
-    bool sameCount = true;
-    if (count != vertexDataCount_) {
-        sameCount = false;
-        freeVertexData();
-    }
+    bool sameCount = count == vertexDataCount_;
+    if (!sameCount) freeVertexData();
     if (vertexData_.empty()) {
         vertexDataCount_ = count;
         vertexData_.resize(static_cast<size_t>(count));

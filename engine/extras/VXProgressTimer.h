@@ -67,6 +67,9 @@ protected:
 
 private:
     CGPoint textureMax() const;
+    /// Where the ray from `mid` through `percentagePt` leaves the picture: stores the point in `hit`
+    /// (unchanged when it leaves nowhere) and answers the index of the edge it crosses (0 to 4).
+    int radialHit(CGPoint mid, CGPoint percentagePt, CGPoint tMax, CGPoint* hit) const;
     /// Stores a vertex at `i`: its texture coordinate (mirrored by the sprite's flips) and position.
     void setVertex(int i, CGPoint texCoord, CGPoint tMax);
     void freeVertexData();
