@@ -101,8 +101,9 @@ public:
     void stopSystem();
     /// Restarts emission; every living particle dies at the next update.
     void resetSystem();
-    /// True when every slot holds a living particle.
-    bool isFull() const { return particleCount_ == totalParticles_; }
+    /// True when no particle can be added: every slot in use holds a living particle (after
+    /// totalParticles was lowered, more may still be living).
+    bool isFull() const { return particleCount_ >= totalParticles_; }
 
     /// The per-frame step: emit, then move, age and hand over every living particle.
     void update(float dt) override;

@@ -330,4 +330,9 @@ TEST_F(ParticleSystemTest, TotalParticlesStaysWithinTheSlots) {
     EXPECT_EQ(s->particleCount(), 3u);
     EXPECT_TRUE(s->isFull());
     EXPECT_FALSE(s->addParticle());
+    s->setTotalParticles(1);  // the living particles stay; no new one is added
+    EXPECT_TRUE(s->isFull());
+    EXPECT_FALSE(s->addParticle());
+    s->step(0.5f);
+    EXPECT_EQ(s->particleCount(), 3u);
 }
