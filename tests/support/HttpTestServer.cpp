@@ -161,8 +161,12 @@ void ensureTestApplication() {
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    (void)app;
+    // Destroyed at exit, and with it the network manager and its threads.
+    static QCoreApplication app(argc, argv);
+    // Lets replies and connections that were let go finish their clean-up before Qt goes.
+    static struct Drain {
+        ~Drain() { spinFor(200); }
+    } drain;
 }
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs) {

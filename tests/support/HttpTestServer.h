@@ -65,7 +65,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Makes the process's QCoreApplication when none exists yet (it then lives for the process).
+/// Makes the process's QCoreApplication when none exists yet; it is destroyed at exit, and with it
+/// the network manager and its threads.
 void ensureTestApplication();
 /// Handles Qt events until done answers true or timeoutMs have passed; answers done().
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
