@@ -9,6 +9,7 @@
 #include "shell/SingleApp.h"
 #include "shell/VellAdModel.h"
 
+#include "platform/HttpClient.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -120,4 +121,96 @@ private:
 
 public:
     // Server synchronisation
+    // Keeps the catalogue in step with the catalogue server (the base address of the current language):
+    // each request is a GET with a 30-second time-out whose handler runs on the main thread; nothing
+    // waits for a reply. Everything a reply holds is untrusted: values are bound, image paths are
+    // checked before they reach the file system, and a reply of the wrong shape counts as nothing new.
+
+    /// A handler of a request's reply, chosen per request.
+    using RequestHandler = void (DataBaseUtil::*)(HttpRequest& request);
+
+    /// Asks "/api/lastupdate.php" whether the list of box changed; a newer mark starts getDataFromServer.
+    void checkBySettingLastUpdate(int32_t boxID);
+    /// Fetches the list of language and box changed since the local mark and merges it into Apps_Info.
+    void getDataFromServer(const std::string& language, int32_t boxID, int32_t serverLastUpdate);
+    /// Asks whether the recommended list of box changed; a newer mark starts getRecDataFromServer.
+    void checkRecSettingLastUpdate(int32_t boxID);
+    /// Fetches the recommended list of box (category 5 for box 1, else 11) and merges it.
+    void getRecDataFromServer(const std::string& language, int32_t boxID, int32_t serverLastUpdate);
+    /// Fetches the About text of the current language (the argument is not used).
+    void checkIntroIsUpdateByLanguage(const std::string& language);
+    /// Fetches the own app's ad type settings.
+    void getAdTypeFromServer(int32_t appServerID, int32_t lastupdate);
+    /// Fetches the own app's ad settings with its show flags.
+    void getADInfoFromServer(int32_t appServerID, int32_t lastupdate);
+    /// Fetches the theme id of language.
+    void getNimboloThemeFromServer(const std::string& language);
+    /// Fetches the all-apps address.
+    void getAllAppsUrlfromServer();
+    /// Fetches the car-trip ad of language and its image.
+    void getCarGoingAdfromServer(const std::string& language);
+    /// Fetches the notice image of box in the current language.
+    void getNotifyDataFromServer(int32_t boxID);
+    /// As getDataFromServer, merged with the ad columns (saveApp_test) and without a stamp.
+    void getAllDataFromServer(const std::string& language, int32_t boxID, int32_t serverLastUpdate);
+
+    void checkBySettingLastUpdateFinish(HttpRequest& request);
+    void checkBySettingLastUpdateFaild(HttpRequest& request);
+    void getDataFromServerFinish(HttpRequest& request);
+    void getDataFromServerFaild(HttpRequest& request);
+    void checkRecSettingLastUpdateFinish(HttpRequest& request);
+    void checkRecSettingLastUpdateFaild(HttpRequest& request);
+    void getRecDataFromServerFinish(HttpRequest& request);
+    void getRecDataFromServerFaild(HttpRequest& request);
+    void checkIntroIsUpdateFinish(HttpRequest& request);
+    void checkIntroIsUpdateFaild(HttpRequest& request);
+    void getAdTypeFromServerFinish(HttpRequest& request);
+    void getAdTypeFromServerFaild(HttpRequest& request);
+    void getAdInfoFromServerFinish(HttpRequest& request);
+    void getAdInfoFromServerFaild(HttpRequest& request);
+    void getNimboloThemeFromServerFinish(HttpRequest& request);
+    void getNimboloThemeFromServerFaild(HttpRequest& request);
+    void getAllAppsUrlfromServerFinish(HttpRequest& request);
+    void getAllAppsUrlfromServerFaild(HttpRequest& request);
+    void getCarGoingAdfromServerFinish(HttpRequest& request);
+    void getCarGoingAdfromServerFaild(HttpRequest& request);
+    void getNotifyDataFromServerFinish(HttpRequest& request);
+    void getNotifyDataFromServerFaild(HttpRequest& request);
+    void getAllDataFromServerFinish(HttpRequest& request);
+
+    /// Downloads base + serverLogoUrl to the image root + "/" + localLogoPath and starts the queue;
+    /// refused (logged) when either path is empty or could leave the server or the image root.
+    void downloadAppServerImage(int32_t appServerID, const std::string& serverLogoUrl,
+        const std::string& localLogoPath);
+    /// Queues a download of url to path without starting the queue; answers the queue.
+    HttpDownloadQueue* downloadDataFromUrl(const std::string& url, const std::string& path);
+    /// Downloads url to the image root + "/<language>/ad-img/ad.png" and starts the queue.
+    void saveCustomAdImg(const std::string& url);
+    /// A 30-second GET of url reporting to finish or fail, remembered as the most recent request; not started.
+    std::shared_ptr<HttpRequest> requestUrl(const std::string& url, RequestHandler finish, RequestHandler fail);
+    void imageDownloadComplete(const HttpDownloadQueue::Download& download);
+    void imageDownloadFailed(const HttpDownloadQueue::Download& download);
+    void adImgDownloadComplete(const HttpDownloadQueue::Download& download);
+    void adImgDownloadFailed(const HttpDownloadQueue::Download& download);
+
+    /// True when no date is stored under key or more than minutes have passed since it.
+    bool isNeedUpdate(int minutes, const std::string& key);
+    /// Stores the current date under key.
+    void setIsNeedUpdate(const std::string& key);
+
+private:
+    struct MergeRules;
+    std::shared_ptr<HttpRequest> startRequest(const std::string& pathAndQuery, RequestHandler finish,
+        RequestHandler fail, HttpRequest::UserInfo userInfo = {});
+    HttpDownloadQueue& prepareDownloadQueue();
+    void startBoxFetch(const std::string& language, int32_t boxID, int32_t serverLastUpdate, RequestHandler finish);
+    void finishBoxFetch(HttpRequest& request, const MergeRules& rules);
+    void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules);
+    void mergeApp(const Value& item, int32_t boxID, const MergeRules& rules);
+    void queueLogos(SingleApp& app, bool isNew);
+    bool queueServerImage(const std::string& serverPath, const std::string& localPath);
+    Ref<SingleApp> adSettingsOf(HttpRequest& request, bool withShowFlags);
+
+    std::shared_ptr<HttpDownloadQueue> downloadQueue_;  // image downloads, made on first use
+    std::shared_ptr<HttpRequest> request_;             // the most recent request
 };
