@@ -2,9 +2,12 @@
 // ("image nimbolo.zip:heart.png ...") goes into that archive at its top level, pictures with
 // their double-size variant.
 //   bundlezip <manifest> <bundle folder> <source folder>...
+//   bundlezip --folder <archive.zip> <folder>
 // Each member is taken from the first source folder that holds <folder>/<archive>/<member>
 // or <folder>/<member>. Archives are written with fixed dates, so the same members give the
-// same bytes, and a file whose bytes would not change is left untouched.
+// same bytes, and a file whose bytes would not change is left untouched. With --folder, every file
+// under the folder goes into the archive at its path relative to the folder (seed archives whose
+// members lie in subfolders).
 
 #include "resources/generator/Manifest.h"
 
@@ -88,12 +91,33 @@ bool pack(const fs::path& out, const std::map<std::string, fs::path>& members)
     return !error;
 }
 
+// Every regular file under `folder`, by its relative path with "/" separators.
+std::map<std::string, fs::path> folderMembers(const fs::path& folder)
+{
+    std::map<std::string, fs::path> members;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            members[fs::relative(entry.path(), folder).generic_string()] = entry.path();
+    }
+    return members;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--folder") {
+        std::error_code error;
+        if (!fs::is_directory(argv[3], error)) {
+            std::fprintf(stderr, "bundlezip: no folder %s\n", argv[3]);
+            return 1;
+        }
+        fs::create_directories(fs::path(argv[2]).parent_path());
+        return pack(argv[2], folderMembers(argv[3])) ? 0 : 1;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bundlezip <manifest> <bundle folder> <source folder>...\n");
+        std::fprintf(stderr, "usage: bundlezip <manifest> <bundle folder> <source folder>...\n"
+                             "       bundlezip --folder <archive.zip> <folder>\n");
         return 2;
     }
     std::vector<bundle::ManifestEntry> entries;

@@ -1,0 +1,176 @@
+#include "platform/ZipArchive.h"
+
+#include "platform/Log.h"
+
+#include <minizip/unzip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kMadeOnUnix = 3;       // "version made by" host system of a Unix archiver
+constexpr unsigned long kEncrypted = 1;   // general purpose flag bit 0
+
+struct Entry {
+    std::string name;       // as stored
+    bool encrypted = false;
+    bool symlink = false;
+};
+
+// The current entry's name and attributes, or nothing when minizip cannot read them.
+std::optional<Entry> currentEntry(unzFile zip) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
+    std::vector<char> name(info.size_filename + 1, '\0');
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+        return std::nullopt;
+    Entry e;
+    e.name.assign(name.data(), info.size_filename);  // an embedded NUL stays and is refused
+    e.encrypted = (info.flag & kEncrypted) != 0;
+    const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+    e.symlink = (info.version >> 8) == kMadeOnUnix && S_ISLNK(mode);
+    return e;
+}
+
+bool isDriveName(const std::string& component) {
+    return component.size() == 2 && std::isalpha(static_cast<unsigned char>(component[0])) && component[1] == ':';
+}
+
+// Walks from folder down to the parent of relative, creating missing folders; false when a part
+// is a link or not a folder.
+bool makeParents(const fs::path& folder, const fs::path& relative) {
+    fs::path at = folder;
+    for (const fs::path& part : relative.parent_path()) {
+        at /= part;
+        std::error_code error;
+        fs::file_status st = fs::symlink_status(at, error);
+        if (st.type() == fs::file_type::not_found) {
+            if (!fs::create_directory(at, error) && error) return false;
+            continue;
+        }
+        if (error || st.type() != fs::file_type::directory) return false;
+    }
+    return true;
+}
+
+// A new file beside destination, opened for writing without following links; -1 on failure.
+int openTemporary(const fs::path& destination, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = destination.string() + ".unzip-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Copies the open entry's bytes to fd; false on a read or write error.
+bool copyEntry(unzFile zip, int fd) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (got == 0) return true;
+        if (got < 0) return false;
+        for (int done = 0; done < got;) {
+            ssize_t wrote = ::write(fd, buffer.data() + done, static_cast<size_t>(got - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) return false;
+            done += static_cast<int>(wrote);
+        }
+    }
+}
+
+}  // namespace
+
+ZipArchive::~ZipArchive() { unzipCloseFile(); }
+
+bool ZipArchive::unzipOpenFile(const std::string& path) {
+    unzipCloseFile();
+    zip_ = unzOpen64(path.c_str());
+    return zip_ != nullptr;
+}
+
+bool ZipArchive::unzipCloseFile() {
+    if (!zip_) return false;
+    unzClose(static_cast<unzFile>(zip_));
+    zip_ = nullptr;
+    return true;
+}
+
+std::string ZipArchive::safeEntryPath(const std::string& entryName) {
+    if (entryName.empty() || entryName.find('\0') != std::string::npos || entryName.find('\\') != std::string::npos ||
+        entryName.front() == '/')
+        return {};
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= entryName.size(); ++i) {
+        if (i < entryName.size() && entryName[i] != '/') continue;
+        std::string part = entryName.substr(start, i - start);
+        start = i + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." || (out.empty() && isDriveName(part))) return {};
+        out += (out.empty() ? "" : "/") + part;
+    }
+    return out;
+}
+
+bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite) {
+    unzFile zip = static_cast<unzFile>(zip_);
+    if (!zip || !checkEntries()) return false;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder)) return false;
+    for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
+        if (at != UNZ_OK || !extractCurrent(folder, overwrite)) return false;
+    }
+    return true;
+}
+
+// Reads every entry's name and attributes before anything is written.
+bool ZipArchive::checkEntries() {
+    unzFile zip = static_cast<unzFile>(zip_);
+    for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
+        std::optional<Entry> e = at == UNZ_OK ? currentEntry(zip) : std::nullopt;
+        if (!e) return false;
+        if (e->symlink || safeEntryPath(e->name).empty()) {
+            vxLog("ZipArchive: refused the entry \"%s\"", e->name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
+    unzFile zip = static_cast<unzFile>(zip_);
+    std::optional<Entry> e = currentEntry(zip);
+    if (!e || e->encrypted) return false;
+    const fs::path relative = safeEntryPath(e->name);
+    const bool isFolder = e->name.back() == '/';
+    if (!makeParents(folder, isFolder ? relative / "x" : relative)) return false;
+    if (isFolder) return true;
+    const fs::path destination = fs::path(folder) / relative;
+    std::error_code error;
+    fs::file_status st = fs::symlink_status(destination, error);
+    if (st.type() == fs::file_type::directory) return false;
+    if (st.type() != fs::file_type::not_found && !overwrite) return true;
+
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    std::string temporary;
+    int fd = openTemporary(destination, temporary);
+    bool ok = fd >= 0 && copyEntry(zip, fd);
+    ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch shows here
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), destination.c_str()) == 0;
+    if (!ok && fd >= 0) ::unlink(temporary.c_str());
+    return ok;
+}

@@ -1,0 +1,101 @@
+#include "platform/ZipArchive.h"
+
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/ZipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ZipArchive, EntryNamesBecomeSafeRelativePathsOrAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.txt", "a.txt"},  {"dir/./b//c.png", "dir/b/c.png"}, {"dir/", "dir"}, {"a..b/c", "a..b/c"},
+        {"../x", ""},        {"a/../../x", ""},                 {"a/..", ""},    {"/etc/passwd", ""},
+        {"C:/x", ""},        {"c:", ""},                        {"a\\..\\x", ""}, {"", ""},
+        {"./", ""},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(ZipArchive::safeEntryPath(name), expected) << name;
+    EXPECT_EQ(ZipArchive::safeEntryPath(std::string("a\0b", 3)), "");
+}
+
+TEST(ZipArchive, UnpacksFilesAndFoldersAndOverwritesOnlyWhenAsked) {
+    ScratchDir dir;
+    const std::string zip = dir.path() + "/a.zip";
+    ASSERT_TRUE(writeZip(zip, {{"top.txt", "top"}, {"empty/", ""}, {"logo/7/icon.png", "png bytes"}}));
+    dir.write("out/top.txt", "old");
+
+    ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(zip));
+    EXPECT_TRUE(archive.unzipFileTo(dir.path() + "/out", false));
+    EXPECT_EQ(readFile(dir.path() + "/out/top.txt"), "old");
+    EXPECT_EQ(readFile(dir.path() + "/out/logo/7/icon.png"), "png bytes");
+    EXPECT_TRUE(fs::is_directory(dir.path() + "/out/empty"));
+
+    EXPECT_TRUE(archive.unzipFileTo(dir.path() + "/out", true));
+    EXPECT_EQ(readFile(dir.path() + "/out/top.txt"), "top");
+    EXPECT_TRUE(archive.unzipCloseFile());
+    EXPECT_FALSE(archive.unzipCloseFile());
+    EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));  // closed
+    // no temporary files are left beside the unpacked ones
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/out"))
+        EXPECT_EQ(entry.path().string().find(".unzip-"), std::string::npos) << entry.path();
+}
+
+TEST(ZipArchive, MissingAndNonZipFilesDoNotOpen) {
+    ScratchDir dir;
+    ZipArchive archive;
+    EXPECT_FALSE(archive.unzipOpenFile(dir.path() + "/none.zip"));
+    EXPECT_FALSE(archive.unzipOpenFile(dir.write("text.zip", "not a zip archive at all")));
+    EXPECT_FALSE(archive.unzipCloseFile());
+}
+
+TEST(ZipArchive, HostileEntriesFailTheUnpackBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    const std::string outside = dir.path() + "/outside.txt";
+    const std::vector<std::vector<ZipMember>> archives = {
+        {{"good.txt", "g"}, {"../outside.txt", "evil"}},
+        {{"good.txt", "g"}, {outside, "evil"}},
+        {{"good.txt", "g"}, {"link", dir.path(), true}, {"link/outside.txt", "evil"}},
+    };
+    for (size_t i = 0; i < archives.size(); ++i) {
+        const std::string zip = dir.path() + "/hostile" + std::to_string(i) + ".zip";
+        ASSERT_TRUE(writeZip(zip, archives[i]));
+        LogCapture log;
+        ZipArchive archive;
+        ASSERT_TRUE(archive.unzipOpenFile(zip));
+        EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true)) << i;
+        EXPECT_FALSE(fs::exists(outside)) << i;
+        EXPECT_FALSE(fs::exists(dir.path() + "/out/good.txt")) << i;
+        EXPECT_NE(log.text().find("refused"), std::string::npos) << i;
+    }
+}
+
+TEST(ZipArchive, LinksAlreadyInTheTargetAreNeverFollowed) {
+    ScratchDir dir;
+    dir.write("secret/keep.txt", "keep");
+    dir.write("out/.placeholder", "");
+    fs::create_directory_symlink(dir.path() + "/secret", dir.path() + "/out/folderlink");
+    fs::create_symlink(dir.path() + "/secret/keep.txt", dir.path() + "/out/filelink");
+
+    const std::string intoFolder = dir.path() + "/a.zip";
+    ASSERT_TRUE(writeZip(intoFolder, {{"folderlink/new.txt", "evil"}}));
+    ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(intoFolder));
+    EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));
+    EXPECT_FALSE(fs::exists(dir.path() + "/secret/new.txt"));
+
+    // a file entry replaces a link of its name instead of writing through it
+    const std::string overLink = dir.path() + "/b.zip";
+    ASSERT_TRUE(writeZip(overLink, {{"filelink", "new"}}));
+    ASSERT_TRUE(archive.unzipOpenFile(overLink));
+    EXPECT_TRUE(archive.unzipFileTo(dir.path() + "/out", true));
+    EXPECT_EQ(readFile(dir.path() + "/secret/keep.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir.path() + "/out/filelink"));
+    EXPECT_EQ(readFile(dir.path() + "/out/filelink"), "new");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Zip archives written in code for tests (minizip), and whole-file reads.
+#include <minizip/zip.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+/// One zip member: its stored name and bytes; a symlink member stores its target as the bytes.
+struct ZipMember {
+    std::string name;
+    std::string bytes;
+    bool symlink = false;
+};
+
+/// Writes the members as a zip archive at path; false when minizip fails.
+inline bool writeZip(const std::string& path, const std::vector<ZipMember>& members) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) return false;
+    bool ok = true;
+    for (const ZipMember& m : members) {
+        zip_fileinfo info{};
+        if (m.symlink) info.external_fa = static_cast<uLong>(0120777) << 16;
+        // "version made by" a Unix archiver (host 3, version 2.0), so the mode bits are read
+        ok = ok && zipOpenNewFileInZip4_64(zip, m.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                           nullptr, 0, (3 << 8) | 20, 0, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, m.bytes.data(), static_cast<unsigned>(m.bytes.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+/// The bytes of a file, or "<missing>".
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
