@@ -71,7 +71,8 @@ CGPoint UIScrollView::settledOffset(CGPoint offset) const {
     CGSize page = bounds().size;
     auto settle = [&](float now, float start, float pageSize, float limit) {
         if (paging_ && pageSize > 0) {
-            float startPage = std::round(start / pageSize);
+            // The last page may be short: from the content's end, a page back is the one before it.
+            float startPage = start >= limit - 0.5f ? std::ceil(start / pageSize) : std::round(start / pageSize);
             float moved = now - start;
             float target = std::round(now / pageSize);
             if (moved > pageSize * kPageFlick) target = std::max(target, startPage + 1);

@@ -6,7 +6,10 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/ViewItem.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -39,6 +42,14 @@ QFont qFont(const UIFont& font) {
     f.setPixelSize(std::max(1, static_cast<int>(font.pointSize + 0.5f)));
     f.setBold(font.bold);
     return f;
+}
+
+void sendMouseEvent(QWidget* target, const QPointF& local, int type) {
+    auto t = static_cast<QEvent::Type>(type);
+    Qt::MouseButtons held = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    Qt::MouseButton button = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(t, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void drawImage(QPainter& painter, const UIImage* image, const QRectF& rect) {
@@ -384,6 +395,36 @@ void UIView::animateWithDuration(double duration, double delay, UIViewAnimationC
 void UIView::animateWithDuration(double duration, const std::function<void()>& animations,
                                  std::function<void(bool)> completion) {
     animateWithDuration(duration, 0, UIViewAnimationCurve::EaseInOut, animations, std::move(completion));
+}
+
+void UIView::animateCenterAlongPath(double duration, const std::vector<CGPoint>& pairs,
+                                    std::function<void(bool)> completion) {
+    std::vector<CGPoint> points{model_.center};
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        points.push_back(pairs[i]);
+        points.push_back(pairs[i + 1]);
+    }
+    std::size_t curves = (points.size() - 1) / 2;
+    if (curves == 0) {
+        if (completion) completion(true);
+        return;
+    }
+    auto path = [points, curves](double p) {
+        double at = std::clamp(p, 0.0, 1.0) * static_cast<double>(curves);
+        std::size_t k = std::min(static_cast<std::size_t>(at), curves - 1);
+        double t = at - static_cast<double>(k), u = 1 - t;
+        const CGPoint &a = points[2 * k], &c = points[2 * k + 1], &b = points[2 * k + 2];
+        return CGPoint{static_cast<float>(u * u * a.x + 2 * u * t * c.x + t * t * b.x),
+                       static_cast<float>(u * u * a.y + 2 * u * t * c.y + t * t * b.y)};
+    };
+    UIViewAnimator& animator = UIViewAnimator::shared();
+    animator.begin("", nullptr);
+    animator.setDuration(duration);
+    animator.setCurve(UIViewAnimationCurve::Linear);
+    animator.setCompletion(std::move(completion));
+    setCenter(points.back());
+    animator.followPath(this, path);
+    animator.commit();
 }
 
 CGPoint touchLocationInView(const UITouch* touch, const UIView* view) {

@@ -97,7 +97,14 @@ void UIViewAnimator::record(UIView* view, int change) {
     auto& tracks = open_.back().tracks;
     auto same = [&](const Track& t) { return t.view.get() == view && t.change == change; };
     if (std::any_of(tracks.begin(), tracks.end(), same)) return;  // keeps the first from value
-    tracks.push_back({Ref<UIView>(view), change, view->shown_});
+    tracks.push_back({Ref<UIView>(view), change, view->shown_, {}});
+}
+
+void UIViewAnimator::followPath(UIView* view, std::function<CGPoint(double)> path) {
+    if (open_.empty()) return;
+    for (Track& t : open_.back().tracks) {
+        if (t.view.get() == view && t.change == static_cast<int>(UIView::Change::Center)) t.path = std::move(path);
+    }
 }
 
 void UIViewAnimator::cancel(UIView* view, int change) {
@@ -124,7 +131,7 @@ void UIViewAnimator::apply(const Track& track, double p) {
     UIView::State& shown = v->shown_;
     switch (static_cast<UIView::Change>(track.change)) {
         case UIView::Change::Center:
-            shown.center = {mix(from.center.x, to.center.x, p), mix(from.center.y, to.center.y, p)};
+            shown.center = track.path ? track.path(p) : CGPoint{mix(from.center.x, to.center.x, p), mix(from.center.y, to.center.y, p)};
             break;
         case UIView::Change::Bounds:
             shown.bounds = {{mix(from.bounds.origin.x, to.bounds.origin.x, p), mix(from.bounds.origin.y, to.bounds.origin.y, p)},

@@ -27,6 +27,8 @@ public:
 
     /// Records that one of view's values changes in the open block (from its presentation value).
     void record(UIView* view, int change);
+    /// Makes the open block move view's centre along path (progress 0 to 1 -> point) instead of straight.
+    void followPath(UIView* view, std::function<CGPoint(double)> path);
     /// Stops animating the value of view (it was set outside a block).
     void cancel(UIView* view, int change);
     /// True while one of view's values animates.
@@ -40,6 +42,7 @@ private:
         Ref<UIView> view;
         int change;
         UIView::State from;  // presentation when the change was recorded
+        std::function<CGPoint(double)> path;  // the centre's way, when not straight
     };
     struct Animation {
         std::string animationID;

@@ -127,6 +127,9 @@ UIWindow::~UIWindow() {
         if (r->delay) MainLoop::current().invalidate(r->delay);
     }
     routes_.clear();
+    // Subviews leave while the window still stands, so hosts take their widgets back.
+    auto content = subviews();
+    for (auto& view : content) view->removeFromSuperview();
     root_ = nullptr;
     host_->scene.removeItem(item());
 }

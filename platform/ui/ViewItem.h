@@ -28,5 +28,7 @@ private:
 QColor qColor(const struct UIColor& color);
 /// The Qt font of a UIFont, sized in points of the view tree.
 QFont qFont(const struct UIFont& font);
+/// Sends target a left-button mouse event of type (press, move or release) at local.
+void sendMouseEvent(class QWidget* target, const QPointF& local, int type);
 /// Draws image stretched over rect.
 void drawImage(QPainter& painter, const class UIImage* image, const QRectF& rect);

@@ -1,0 +1,85 @@
+#include "platform/ui/UIAlertView.h"
+
+#include "platform/ui/UIWindow.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+std::vector<UIAlertView*>& openAlerts() {
+    static auto* list = new std::vector<UIAlertView*>();
+    return *list;
+}
+}  // namespace
+
+struct UIAlertView::Box {
+    QPointer<QMessageBox> box;
+    std::vector<QAbstractButton*> buttons;  // by index
+};
+
+UIAlertView::UIAlertView(std::string title, std::string message, UIAlertViewDelegate* delegate,
+                         std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : title_(std::move(title)), message_(std::move(message)), delegate_(delegate) {
+    hasCancel_ = !cancelButtonTitle.empty();
+    if (hasCancel_) buttons_.push_back(std::move(cancelButtonTitle));
+    for (auto& t : otherButtonTitles) buttons_.push_back(std::move(t));
+}
+
+UIAlertView::~UIAlertView() {
+    if (box_ && box_->box) delete box_->box.data();
+}
+
+std::string UIAlertView::buttonTitleAtIndex(int index) const {
+    return index >= 0 && index < numberOfButtons() ? buttons_[static_cast<std::size_t>(index)] : std::string();
+}
+
+bool UIAlertView::isVisible() const { return box_ != nullptr; }
+
+std::vector<UIAlertView*> UIAlertView::visibleAlerts() { return openAlerts(); }
+
+void UIAlertView::show() {
+    if (box_) return;
+    UIWindow* key = UIWindow::keyWindow();
+    auto* box = new QMessageBox(key ? key->hostWidget() : nullptr);
+    box->setWindowTitle(QString::fromStdString(title_));
+    if (!title_.empty()) box->setText(QString::fromStdString(title_));
+    if (!message_.empty()) (title_.empty() ? box->setText(QString::fromStdString(message_))
+                                           : box->setInformativeText(QString::fromStdString(message_)));
+    box_ = std::make_unique<Box>();
+    box_->box = box;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto role = hasCancel_ && i == 0 ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        box_->buttons.push_back(box->addButton(QString::fromStdString(buttons_[i]), role));
+    }
+    retain();  // an open alert lives until it closes
+    openAlerts().push_back(this);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [this](QAbstractButton* button) {
+        auto& list = box_->buttons;
+        auto it = std::find(list.begin(), list.end(), button);
+        clicked(it == list.end() ? cancelButtonIndex() : static_cast<int>(it - list.begin()));
+    });
+    box->open();
+}
+
+void UIAlertView::dismissWithClickedButtonIndex(int index, bool) {
+    if (box_) clicked(index);
+}
+
+void UIAlertView::clicked(int index) {
+    if (!box_) return;
+    std::unique_ptr<Box> closing = std::move(box_);
+    auto& list = openAlerts();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (closing->box) {
+        closing->box->disconnect();
+        closing->box->hide();
+        closing->box->deleteLater();
+    }
+    closing.reset();
+    if (delegate_) delegate_->alertViewClickedButtonAtIndex(this, index);
+    release();  // the reference taken by show; nothing may touch this after it
+}

@@ -1,0 +1,102 @@
+#include "platform/ui/UIWebView.h"
+
+#include "tests/platform/ui/UITestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Serves fixed pages on 127.0.0.1; unknown paths answer 404.
+class PageServer {
+public:
+    explicit PageServer(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    void answer(QTcpSocket* socket) {
+        QList<QByteArray> words = socket->readAll().split(' ');
+        std::string path = words.size() > 1 ? words[1].toStdString() : "/";
+        auto it = pages_.find(path);
+        std::string body = it == pages_.end() ? "missing" : it->second;
+        std::string status = it == pages_.end() ? "404 Not Found" : "200 OK";
+        std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        socket->write(reply.data(), static_cast<qint64>(reply.size()));
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+    std::map<std::string, std::string> pages_;
+};
+
+struct Recorder : UIWebViewDelegate {
+    std::vector<std::string> log;
+    bool webViewShouldStartLoadWithRequest(UIWebView*, const std::string& url, UIWebViewNavigationType) override {
+        log.push_back("should " + url.substr(url.rfind('/')));
+        return true;
+    }
+    void webViewDidStartLoad(UIWebView*) override { log.push_back("start"); }
+    void webViewDidFinishLoad(UIWebView* web) override {
+        log.push_back("finish " + web->stringByEvaluatingJavaScriptFromString("document.title"));
+    }
+    void webViewDidFailLoadWithError(UIWebView*, const std::string&) override { log.push_back("fail"); }
+};
+
+/// Lets Qt deliver replies until the web view stops loading (loopback replies take milliseconds).
+void settle(UIWebView* web) {
+    QElapsedTimer guard;
+    guard.start();
+    while (web->isLoading() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+using UIWebViewTest = UITest;
+
+TEST_F(UIWebViewTest, LoadsPagesKeepsHistoryAndReportsToItsDelegate) {
+    PageServer server({{"/home", "<html><head><title>Shop</title></head><body>home</body></html>"},
+                       {"/item", "<html><head><title>Item</title></head><body>item</body></html>"}});
+    Recorder recorder;
+    Ref<UIWebView> web = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
+    web->setDelegate(&recorder);
+    window->addSubview(web);
+
+    web->loadRequest(server.url("/home"));
+    settle(web);
+    web->loadRequest(server.url("/item"));
+    settle(web);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /home", "start", "finish Shop", "should /item", "start",
+                                                      "finish Item"}));
+    EXPECT_TRUE(web->canGoBack());
+    EXPECT_FALSE(web->canGoForward());
+
+    web->goBack();
+    settle(web);
+    EXPECT_EQ(recorder.log.back(), "finish Shop");
+    EXPECT_TRUE(web->canGoForward());
+    EXPECT_EQ(web->currentURL(), server.url("/home"));
+
+    recorder.log.clear();
+    web->loadRequest(server.url("/gone"));
+    settle(web);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /gone", "start", "fail"}));
+    EXPECT_EQ(web->currentURL(), server.url("/home")) << "a failed load keeps the page";
+
+    recorder.log.clear();
+    web->loadRequest("file:///etc/passwd");
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /passwd", "fail"})) << "only web pages load";
+}
