@@ -121,7 +121,7 @@ private:
 
 public:
     // Server synchronisation
-    // Keeps the catalogue in step with the catalogue server (the base address of the current language):
+    // Keeps the catalogue in step with the catalogue server (ClientHelper::getServerApiHostName):
     // each request is a GET with a 30-second time-out whose handler runs on the main thread; nothing
     // waits for a reply. Everything a reply holds is untrusted: values are bound, image paths are
     // checked before they reach the file system, and a reply of the wrong shape counts as nothing new.

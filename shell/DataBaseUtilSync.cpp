@@ -3,12 +3,13 @@
 #include "shell/DataBaseUtil.h"
 
 #include "shell/CatalogueNumbers.h"
+#include "shell/ClientHelper.h"
+#include "shell/FileManagerUtil.h"
 
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Parse.h"
-#include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"
 
@@ -36,34 +37,11 @@ bool isScalar(const Value& v) { return v.isString() || v.isNumber(); }
 // A reply's mark: a number or decimal text cut to 32 bits; anything else is 0.
 int32_t serverMark(const Value& v) { return isScalar(v) ? lowInt32(v) : 0; }
 
-// The shell's language rule: the first preferred language when it is exactly one of the
-// catalogue's languages, else "en".
-std::string currentLanguage() {
-    const std::string first = Settings::standardSettings().objectForKey("AppleLanguages").at(0).stringValue();
-    for (const char* code : {"zh-Hans", "zh-Hant", "ja"}) {
-        if (first == code) return code;
-    }
-    return "en";
-}
+std::string currentLanguage() { return ClientHelper::getLocalLanguage(); }
 
-// The catalogue server's base address of the current language: the template setting with every
-// "%@" replaced by the language code.
-std::string serverBase() {
-    std::string base = Settings::standardSettings().stringForKey("CatalogueServerTemplate");
-    if (base.empty()) base = "http://%@.appbox.example";
-    const std::string language = currentLanguage();
-    for (std::size_t at = base.find("%@"); at != std::string::npos; at = base.find("%@", at + language.size()))
-        base.replace(at, 2, language);
-    return base;
-}
+std::string serverBase() { return ClientHelper::getServerApiHostName(); }
 
-// The folder "Documents" inside the Caches folder, created when missing.
-std::string imageRoot() {
-    const std::string root = Paths::cachesPath() + "/Documents";
-    std::error_code ignored;
-    std::filesystem::create_directories(root, ignored);
-    return root;
-}
+std::string imageRoot() { return FileManagerUtil::getCachesDocumentsPath(); }
 
 // A path below the image root: relative, with no empty, "." or ".." component.
 bool staysUnderRoot(const std::string& relative) {
@@ -313,7 +291,7 @@ void DataBaseUtil::queueLogos(SingleApp& app, bool isNew) {
     const std::pair<const std::string&, const std::string&> logos[] = {
         {app.appServerLogoUrl(), app.appLogo()}, {app.appServerDarkLogoUrl(), app.appDarkLogo()}};
     for (const auto& [server, local] : logos) {
-        if (isNew && std::filesystem::exists(imageRoot() + "/" + local)) continue;
+        if (isNew && FileManagerUtil::isExistFileAtPath(imageRoot() + "/" + local)) continue;
         queueServerImage(server, local);
     }
 }
