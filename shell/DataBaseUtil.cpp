@@ -1,6 +1,7 @@
 #include "shell/DataBaseUtil.h"
 
-#include "platform/Paths.h"
+#include "shell/ClientHelper.h"
+
 #include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"
 
@@ -46,22 +47,9 @@ std::string placeholders(size_t count)
     return text;
 }
 
-// The language rule of the shell: the first preferred language when it is exactly one of the
-// catalogue's languages, else "en".
-std::string preferredLanguage()
-{
-    const std::string first = Settings::standardSettings().objectForKey("AppleLanguages").at(0).stringValue();
-    for (const char* code : { "zh-Hans", "zh-Hant", "ja" }) {
-        if (first == code)
-            return code;
-    }
-    return "en";
-}
-
 DataBaseUtil::Environment standardEnvironment()
 {
-    return { [] { return Paths::documentsPath() + "/apps.sqlite"; }, preferredLanguage,
-        [](const std::string&) { return false; } };
+    return { ClientHelper::getLocalDatabasePath, ClientHelper::getLocalLanguage, ClientHelper::checkAppIsInstall };
 }
 
 DataBaseUtil::Environment& environment()
