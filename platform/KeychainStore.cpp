@@ -130,7 +130,7 @@ bool KeychainStore::updateItem(const std::string& service, const std::string& ac
     if (!db || !db->executeStatements("BEGIN IMMEDIATE"))
         return false;
     bool failed = false;
-    KeychainItem item = readItem(*db, service, account, failed).value_or(KeychainItem { service, account });
+    KeychainItem item = readItem(*db, service, account, failed).value_or(KeychainItem { service, account, {}, {}, {}, {} });
     if (!failed) {
         change(item);
         item.service = service;

@@ -213,4 +213,49 @@ private:
 
     std::shared_ptr<HttpDownloadQueue> downloadQueue_;  // image downloads, made on first use
     std::shared_ptr<HttpRequest> request_;             // the most recent request
+
+public:
+    // Shared keychain items: the theme archive, the shop link and the own ad that the maker's apps
+    // share (shell/KeychainItemWrapper.h), refreshed from the catalogue server with throttles kept
+    // in the items. Handlers run on the main thread; only the theme item's writes run on background
+    // threads. Request failures do nothing.
+
+    /// One value for setKeychainItem and the theme item's field it goes to (defined with the operations).
+    struct KeychainFieldValue;
+
+    /// Installs the theme archive another app stored in the theme item, once per archive name.
+    void checkWallpaperFromKeychain();
+    /// On the local network and at most every 6 hours, asks the server for the current theme.
+    void checkWallpaperFromWifi();
+    /// The theme reply: downloads a theme whose name differs from the installed one, else renews the check time.
+    void getWallpaperFromServerFinish(HttpRequest& request);
+    void getWallpaperFromServerFaild(HttpRequest&) {}
+    /// Downloads the theme archive at the absolute url (30-second time-out).
+    void getWallpaperImageFromUrl(const std::string& url);
+    /// The theme archive: installed when larger than 10000 bytes and unpacked whole, then shared
+    /// through the theme item; otherwise nothing is recorded.
+    void getWallpaperImageFinish(HttpRequest& request);
+    void getWallpaperImageFaild(HttpRequest&) {}
+    /// Puts each value into its field of the theme item of the current language and writes the
+    /// item once, on a background thread.
+    void setKeychainItem(const std::vector<KeychainFieldValue>& values);
+    /// Seeds the shop link (default address, hidden) and at most every 6 hours asks the server for it.
+    void checkMalloraUrl();
+    /// The shop reply: a new http(s) address and a changed hidden flag are stored; the check time always.
+    void getMalloraUrlFinished(HttpRequest& request);
+    void getMalloraUrlFailed(HttpRequest&) {}
+    /// At most every hour (after a change), asks the server for the own ad.
+    void checkNimboloAdSupport();
+    /// The own-ad reply: a reply that differs from the stored one has its image fetched.
+    void getNimboloAdUrlFinished(HttpRequest& request);
+    void getNimboloAdUrlFailed(HttpRequest&) {}
+    /// The own-ad image: stored with its reply when larger than 5000 bytes.
+    void getNimboloAdImageFinished(HttpRequest& request);
+    void getNimboloAdImageFailed(HttpRequest&) {}
+    /// Waits until the theme item writes started on background threads have ended.
+    static void waitForKeychainWrites();
+
+    /// The settings key of the built-in shop page address, and its value when the setting is absent.
+    static constexpr const char* kDefaultShopUrlKey = "ShopDefaultUrl";
+    static constexpr const char* kDefaultShopUrl = "https://shop.appbox.example/";
 };
