@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/Convert.h"
+#include "platform/NetworkManager.h"
 #include "platform/Utf8.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,7 @@
 
 namespace {
 
-// One manager for the main thread, owned by the application so it goes away before Qt does.
-QNetworkAccessManager* manager() {
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared) shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return shared;
-}
+QNetworkAccessManager* manager() { return sharedNetworkAccessManager(); }
 
 QByteArray formBody(const std::vector<std::pair<std::string, std::string>>& fields) {
     QByteArray body;

@@ -4,12 +4,12 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/URLConnection.h"
 #include "platform/ZipArchive.h"
 
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
-#include <QUrl>
 
 #include <filesystem>
 #include <utility>
@@ -122,11 +122,7 @@ std::string FileManagerUtil::saveImageToDocuments(const Ref<Image>& image, const
     return appendPathComponent(path, name);
 }
 
-std::string FileManagerUtil::getUTF8URLString(const std::string& text) {
-    // The characters a URL may hold stay as they are; everything else is escaped.
-    static const QByteArray kKept = "!#$&'()*+,/:;=?@";
-    return QUrl::toPercentEncoding(QString::fromStdString(text), kKept).toStdString();
-}
+std::string FileManagerUtil::getUTF8URLString(const std::string& text) { return addingPercentEscapes(text); }
 
 std::string FileManagerUtil::appendPathComponent(const std::string& base, const std::string& component) {
     size_t skip = component.find_first_not_of('/');

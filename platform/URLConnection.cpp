@@ -1,0 +1,113 @@
+#include "platform/URLConnection.h"
+
+#include "platform/NetworkManager.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <cmath>
+
+struct URLConnection::Impl {
+    QPointer<QNetworkReply> reply;
+    bool responded = false;
+};
+
+std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLRequest& request, Callbacks callbacks) {
+    QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+    QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) return nullptr;
+
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    double seconds = std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0 ? request.timeoutSeconds : 60;
+    req.setTransferTimeout(int(std::min(seconds, 3600.0) * 1000));
+    for (const auto& [name, value] : request.headers)
+        req.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    QByteArray body(reinterpret_cast<const char*>(request.body.data()), qsizetype(request.body.size()));
+
+    std::shared_ptr<URLConnection> connection(new URLConnection());
+    connection->callbacks_ = std::move(callbacks);
+    connection->impl_ = std::make_unique<Impl>();
+    QNetworkReply* reply =
+        sharedNetworkAccessManager()->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
+    connection->impl_->reply = reply;
+    connection->keepAlive_ = connection;
+
+    URLConnection* self = connection.get();
+    auto respond = [self, reply] {
+        if (self->impl_->responded || self->finished_) return;
+        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) return;
+        self->impl_->responded = true;
+        if (self->callbacks_.didReceiveResponse) self->callbacks_.didReceiveResponse(status.toInt());
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, respond);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [self, reply, respond] {
+        respond();
+        if (self->finished_) return;
+        QByteArray chunk = reply->readAll();
+        if (!chunk.isEmpty() && self->callbacks_.didReceiveData)
+            self->callbacks_.didReceiveData(reinterpret_cast<const uint8_t*>(chunk.constData()), size_t(chunk.size()));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [self, reply, respond] {
+        if (self->finished_) return;
+        std::shared_ptr<URLConnection> hold = self->keepAlive_;
+        respond();
+        if (!self->finished_) {
+            QByteArray rest = reply->readAll();
+            if (!rest.isEmpty() && self->callbacks_.didReceiveData)
+                self->callbacks_.didReceiveData(reinterpret_cast<const uint8_t*>(rest.constData()), size_t(rest.size()));
+        }
+        if (!self->finished_) {
+            // Any HTTP reply, error statuses included, is a loaded reply; no reply, or a transfer
+            // cut off by the network or the time-out, is a failure.
+            int code = int(reply->error());
+            bool transport = (code >= 1 && code < 200) || (code >= 300 && code < 400);
+            if (self->impl_->responded && !transport) {
+                Callbacks cb = std::move(self->callbacks_);
+                self->end();
+                if (cb.didFinishLoading) cb.didFinishLoading();
+            } else {
+                std::string error = reply->errorString().toStdString();
+                Callbacks cb = std::move(self->callbacks_);
+                self->end();
+                if (cb.didFail) cb.didFail(error.empty() ? "The connection failed" : error);
+            }
+        }
+    });
+    return connection;
+}
+
+URLConnection::~URLConnection() {
+    if (impl_ && impl_->reply) {
+        impl_->reply->disconnect();
+        impl_->reply->abort();
+        impl_->reply->deleteLater();
+    }
+}
+
+void URLConnection::end() {
+    finished_ = true;
+    callbacks_ = {};
+    if (QNetworkReply* reply = impl_->reply) {
+        impl_->reply = nullptr;
+        reply->disconnect();
+        if (reply->isRunning()) reply->abort();
+        reply->deleteLater();
+    }
+    keepAlive_.reset();  // may destroy this object: callers hold their own reference
+}
+
+void URLConnection::cancel() {
+    if (finished_) return;
+    std::shared_ptr<URLConnection> hold = keepAlive_;
+    end();
+}
+
+std::string addingPercentEscapes(const std::string& text) {
+    static const QByteArray kKept = "!#$&'()*+,/:;=?@";
+    return QUrl::toPercentEncoding(QString::fromUtf8(text.data(), qsizetype(text.size())), kKept).toStdString();
+}
