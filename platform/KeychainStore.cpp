@@ -67,12 +67,12 @@ std::optional<KeychainItem::Bytes> fieldOf(const SqliteResultSet& row, const cha
     return KeychainItem::Bytes(text.begin(), text.end());
 }
 
-// A field as a column value: absent as NULL; no bytes as empty text, which SQLite keeps apart from NULL.
+// A field as a column value: absent as NULL.
 Value columnOf(const std::optional<KeychainItem::Bytes>& field)
 {
     if (!field)
         return Value();
-    return field->empty() ? Value(std::string()) : Value(*field);
+    return Value(*field);
 }
 
 std::optional<KeychainItem> readItem(SqliteDatabase& db, const std::string& service, const std::string& account,

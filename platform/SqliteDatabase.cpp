@@ -35,6 +35,8 @@ bool bindValue(sqlite3_stmt* stmt, int index, const Value& value)
     }
     case Value::Type::Data: {
         const Value::Data& bytes = value.asData();
+        // An empty vector may hand out a null pointer, which SQLite would store as NULL.
+        if (bytes.empty()) return sqlite3_bind_zeroblob(stmt, index, 0) == SQLITE_OK;
         return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default:

@@ -60,6 +60,14 @@ TEST_F(SqliteDatabaseTest, BoundValuesComeBackByColumnNameWithoutRegardToCase)
     EXPECT_FALSE(rows.next());
     rows.close();
     EXPECT_FALSE(rows.next());
+
+    // No bytes are stored as an empty blob, not as NULL.
+    ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?, ?, ?)", { "empty", 0, Value::Data {} }));
+    SqliteResultSet empty = db.executeQuery("SELECT data FROM t WHERE name = ?", { "empty" });
+    ASSERT_TRUE(empty.next());
+    EXPECT_FALSE(empty.columnIsNull("data"));
+    EXPECT_EQ(empty.objectForColumnName("data"), Value(Value::Data {}));
+    empty.close();
 }
 
 TEST_F(SqliteDatabaseTest, HostileTextStaysData)
