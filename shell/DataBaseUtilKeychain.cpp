@@ -3,6 +3,7 @@
 
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
+#include "shell/ServerPath.h"
 #include "shell/SharedKeychainItems.h"
 
 #include "platform/HttpClient.h"
@@ -66,9 +67,7 @@ Value::Dictionary objectOf(const std::string& text)
 // name another host.
 std::string serverUrl(const std::string& path)
 {
-    const bool relative = path.size() > 1 && path[0] == '/' && path[1] != '/' &&
-        std::none_of(path.begin(), path.end(), [](unsigned char c) { return c <= ' ' || c == '\\' || c == 0x7f; });
-    return relative ? ClientHelper::getServerApiHostName() + path : std::string();
+    return isServerRelativePath(path) ? ClientHelper::getServerApiHostName() + path : std::string();
 }
 
 // True for an http or https address with a host: the only addresses the shop view may open.

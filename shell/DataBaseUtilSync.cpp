@@ -5,6 +5,7 @@
 #include "shell/CatalogueNumbers.h"
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
+#include "shell/ServerPath.h"
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -50,16 +51,6 @@ bool staysUnderRoot(const std::string& relative) {
         if (part.empty() || part == "." || part == "..") return false;
     }
     return relative.back() != '/';
-}
-
-// A server-relative path that, appended to the base, keeps the base's host: it starts with one
-// "/" and holds no backslash, white space or control character.
-bool isServerPath(const std::string& path) {
-    if (path.size() < 2 || path[0] != '/' || path[1] == '/') return false;
-    for (unsigned char c : path) {
-        if (c <= ' ' || c == '\\' || c == 0x7f) return false;
-    }
-    return true;
 }
 
 bool isLanguageCode(const std::string& code) {
@@ -120,7 +111,7 @@ HttpDownloadQueue& DataBaseUtil::prepareDownloadQueue() {
 
 // Queues base + serverPath into the image root + "/" + localPath; false (logged) when a path is refused.
 bool DataBaseUtil::queueServerImage(const std::string& serverPath, const std::string& localPath) {
-    if (!isServerPath(serverPath) || !staysUnderRoot(localPath)) {
+    if (!isServerRelativePath(serverPath) || !staysUnderRoot(localPath)) {
         vxLog("Refused image download: \"%s\" to \"%s\"", serverPath.c_str(), localPath.c_str());
         return false;
     }
