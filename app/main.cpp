@@ -3,15 +3,13 @@
 // game's pause and resume; `kill -USR1 <pid>` sends it a memory warning.
 #include "engine/core/EAGLView.h"
 #include "game/GameController.h"
-#include "game/ShellServices.h"
 #include "platform/ApplicationLifecycle.h"
 #include "platform/GLContextGuard.h"
 #include "platform/GLViewWidget.h"
 #include "platform/Log.h"
 #include "platform/MemoryWarningSignal.h"
 #include "platform/Screen.h"
-#include "shell/AudioSoundUtil.h"
-#include "shell/MusicMenu.h"
+#include "shell/ShellServicesInstall.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -43,10 +41,7 @@ int main(int argc, char** argv) {
     window.setWindowTitle("App Box");
     window.setFixedSize(kWindowWidth, kWindowHeight);
 
-    AudioSoundUtil::shareAudioSound();  // becomes the game's sound service
-    setMusicMenuFactory([](const std::string& on, const std::string& off, const std::string& music) -> Ref<VXMenuItem> {
-        return MusicMenu::itemFromOnButton(on, off, music);
-    });
+    installShellServices();
     Ref<GameController> game = create<GameController>(&GameController::init);
     game->setViewFrame(CGRectMake(0, 0, kWindowWidth, kWindowHeight));
     // Until the app box hosts the game, going back to the box closes the application.

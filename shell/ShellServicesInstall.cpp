@@ -1,0 +1,18 @@
+#include "shell/ShellServicesInstall.h"
+
+#include "game/ShellServices.h"
+#include "shell/AudioSoundUtil.h"
+#include "shell/BackToVell.h"
+#include "shell/MusicMenu.h"
+
+void installShellServices() {
+    AudioSoundUtil::shareAudioSound();  // registers itself as the game's sound service
+    setMusicMenuFactory([](const std::string& on, const std::string& off, const std::string& music) -> Ref<VXMenuItem> {
+        return MusicMenu::itemFromOnButton(on, off, music);
+    });
+    setBackToVellFactory([](BackToVellDelegate* delegate) -> Ref<VXNode> {
+        Ref<BackToVell> badge = BackToVell::node();
+        if (badge) badge->setDelegate(delegate);
+        return badge;
+    });
+}
