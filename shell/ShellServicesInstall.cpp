@@ -4,6 +4,7 @@
 #include "shell/AudioSoundUtil.h"
 #include "shell/BackToVell.h"
 #include "shell/MusicMenu.h"
+#include "shell/UpdateUtil.h"
 
 void installShellServices() {
     AudioSoundUtil::shareAudioSound();  // registers itself as the game's sound service
@@ -15,4 +16,5 @@ void installShellServices() {
         if (badge) badge->setDelegate(delegate);
         return badge;
     });
+    setUpdateService(UpdateUtil::shareUpdateUtil());
 }
