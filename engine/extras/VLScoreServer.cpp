@@ -22,6 +22,18 @@ std::string lowered(std::string s) {
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A connection's reports sent to a score client, which the connection keeps alive until it ends.
+template <class Client>
+URLConnection::Callbacks reportsTo(Client* client) {
+    Ref<Client> self(client);
+    URLConnection::Callbacks callbacks;
+    callbacks.didReceiveResponse = [self](int) { self->connectionDidReceiveResponse(); };
+    callbacks.didReceiveData = [self](const uint8_t* b, size_t n) { self->connectionDidReceiveData(b, n); };
+    callbacks.didFail = [self](const std::string&) { self->connectionDidFail(); };
+    callbacks.didFinishLoading = [self] { self->connectionDidFinishLoading(); };
+    return callbacks;
+}
 }  // namespace
 
 std::string scoreServerBaseURL() {
@@ -124,13 +136,7 @@ bool VLScoreServerPost::submitScore(const Value::Dictionary& score, bool forUpda
     addValue(kProtocolVersion, "vx_prot_ver");
     request.body = getBodyValues();
 
-    Ref<VLScoreServerPost> self(this);
-    URLConnection::Callbacks callbacks;
-    callbacks.didReceiveResponse = [self](int) { self->connectionDidReceiveResponse(); };
-    callbacks.didReceiveData = [self](const uint8_t* b, size_t n) { self->connectionDidReceiveData(b, n); };
-    callbacks.didFail = [self](const std::string&) { self->connectionDidFail(); };
-    callbacks.didFinishLoading = [self] { self->connectionDidFinishLoading(); };
-    std::shared_ptr<URLConnection> connection = URLConnection::connectionWithRequest(request, std::move(callbacks));
+    std::shared_ptr<URLConnection> connection = URLConnection::connectionWithRequest(request, reportsTo(this));
     if (!connection) return false;
     setConnection(std::move(connection));
     return true;
@@ -223,13 +229,7 @@ bool VLScoreServerRequest::start(const std::string& url) {
     URLRequest request;
     request.url = url;
     request.timeoutSeconds = kTimeoutSeconds;
-    Ref<VLScoreServerRequest> self(this);
-    URLConnection::Callbacks callbacks;
-    callbacks.didReceiveResponse = [self](int) { self->connectionDidReceiveResponse(); };
-    callbacks.didReceiveData = [self](const uint8_t* b, size_t n) { self->connectionDidReceiveData(b, n); };
-    callbacks.didFail = [self](const std::string&) { self->connectionDidFail(); };
-    callbacks.didFinishLoading = [self] { self->connectionDidFinishLoading(); };
-    std::shared_ptr<URLConnection> connection = URLConnection::connectionWithRequest(request, std::move(callbacks));
+    std::shared_ptr<URLConnection> connection = URLConnection::connectionWithRequest(request, reportsTo(this));
     if (!connection) return false;
     setConnection(std::move(connection));
     return true;
