@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryWarningSignal.h"
 #include "platform/Screen.h"
+#include "shell/ClientHelper.h"
 #include "shell/ShellServicesInstall.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     window.setWindowTitle("App Box");
     window.setFixedSize(kWindowWidth, kWindowHeight);
 
+    // The catalogue is read from the title scene (update badge), so its seed is unpacked first.
+    ClientHelper::copyDefaultResourcesToDocuments();
     installShellServices();
     Ref<GameController> game = create<GameController>(&GameController::init);
     game->setViewFrame(CGRectMake(0, 0, kWindowWidth, kWindowHeight));
