@@ -4,22 +4,13 @@
 #include "platform/Md5.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "tests/engine/extras/ScoreServerTestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class Recorder : public Object, public VLScoreServerDelegate {
-public:
-    void scorePostOk(VLScoreServerPost*) override { calls += "postOk "; }
-    void scorePostFail(VLScoreServerPost*) override { calls += "postFail "; }
-    void scoreRequestOk(VLScoreServerRequest*) override { calls += "requestOk "; }
-    void scoreRequestRankOk(VLScoreServerRequest*) override { calls += "rankOk "; }
-    void scoreRequestFail(VLScoreServerRequest*) override { calls += "requestFail "; }
-    std::string calls;
-};
-
 // The service at a local test server, settings under a scratch root.
 class ScoreServerNetworkTest : public ::testing::Test {
 protected:
@@ -33,7 +24,7 @@ protected:
     ScratchDir root;
     ScopedEnv env{"APPBOX_HOME_ROOT", root.path()};
     HttpTestServer server;
-    Ref<Recorder> delegate = makeRef<Recorder>();
+    Ref<ScoreRecorder> delegate = makeRef<ScoreRecorder>();
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Md5.h"
+#include "tests/engine/extras/ScoreServerTestSupport.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace {
-// A delegate that records what it was told.
-class Recorder : public Object, public VLScoreServerDelegate {
-public:
-    void scorePostOk(VLScoreServerPost*) override { calls += "postOk "; }
-    void scorePostFail(VLScoreServerPost*) override { calls += "postFail "; }
-    void scoreRequestOk(VLScoreServerRequest*) override { calls += "requestOk "; }
-    void scoreRequestRankOk(VLScoreServerRequest*) override { calls += "rankOk "; }
-    void scoreRequestFail(VLScoreServerRequest*) override { calls += "requestFail "; }
-    std::string calls;
-};
-
 template <class Server>
 void reply(Server& server, const std::string& body) {
     server.connectionDidReceiveResponse();
@@ -50,7 +40,7 @@ TEST(ScoreServer, ValuesAreEncodedSoTheyCannotStartANewField) {
 }
 
 TEST(ScoreServer, TheDigestCoversTheValuesInKeyOrderThenTheGameKey) {
-    Ref<Recorder> delegate = makeRef<Recorder>();
+    Ref<ScoreRecorder> delegate = makeRef<ScoreRecorder>();
     Ref<VLScoreServerPost> post = VLScoreServerPost::serverWithGameName("Game", "secret", delegate);
     post->calculateHashAndAddValue(Value(int64_t(100)), "score");
     post->calculateHashAndAddValue(Value("Ann"), "name");
@@ -78,7 +68,7 @@ TEST(ScoreServer, TheDigestCoversTheValuesInKeyOrderThenTheGameKey) {
 }
 
 TEST(ScoreServer, PostRepliesSetTheRankingAndStatus) {
-    Ref<Recorder> delegate = makeRef<Recorder>();
+    Ref<ScoreRecorder> delegate = makeRef<ScoreRecorder>();
     Ref<VLScoreServerPost> post = VLScoreServerPost::serverWithGameName("Game", "secret", delegate);
     reply(*post, "OK:ranking=5,score_updated=1,other=3,junk:tail");
     EXPECT_EQ(post->ranking(), 5u);
@@ -103,7 +93,7 @@ TEST(ScoreServer, PostRepliesSetTheRankingAndStatus) {
 }
 
 TEST(ScoreServer, RequestRepliesGiveScoresOrARank) {
-    Ref<Recorder> delegate = makeRef<Recorder>();
+    Ref<ScoreRecorder> delegate = makeRef<ScoreRecorder>();
     Ref<VLScoreServerRequest> request = VLScoreServerRequest::serverWithGameName("My Game", delegate);
     reply(*request, R"({"scores": [{"name": "Ann", "score": 100}]})");
     std::optional<Value> scores = request->parseScores();
