@@ -5,59 +5,25 @@
 #include "engine/core/VXTexture2D.h"
 #include "engine/extras/VXParticleSystemPoint.h"
 #include "engine/extras/VXParticleSystemQuad.h"
-#include "platform/GLES.h"
+// After the engine's headers: Qt's "emit" macro would rename the particle system's emit().
+#include "bench/BenchGL.h"
 #include "platform/Random.h"
-
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <benchmark/benchmark.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace {
 constexpr int kSide = 512;
 constexpr float kFrame = 1 / 60.0f;
 
-// Makes a compatibility-profile context current on an offscreen surface, once per process, and
-// draws into a framebuffer object of kSide x kSide pixels.
+// A current context drawing into a framebuffer of kSide x kSide pixels, made once per process.
 void makeContextCurrent() {
     static bool done = false;
     if (done) return;
-    static int argc = 1;
-    static char arg0[] = "particles_bench";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    auto* surface = new QOffscreenSurface();
-    surface->setFormat(format);
-    surface->create();
-    auto* context = new QOpenGLContext();
-    context->setFormat(format);
-    if (!context->create() || !context->makeCurrent(surface))
-        throw std::runtime_error("no GL context: run the benchmark under a display (xvfb-run)");
-    GLuint fbo = 0, colour = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSide, kSide);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, kSide, kSide);
-    glMatrixMode(GL_PROJECTION);
-    glOrtho(0, kSide, 0, kSide, -1024, 1024);
-    glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    makeBenchContextCurrent();
+    bindBenchFramebuffer(kSide, kSide);
+    setBenchFrameState(kSide, kSide);
     done = true;
 }
 

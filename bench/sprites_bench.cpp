@@ -1,73 +1,31 @@
 // Time per frame of many moving sprites of one texture, drawn self-rendered (one draw call each)
 // and batched (one batch node, one draw call). Run under a display (xvfb-run on a headless machine):
 //   xvfb-run -a build/rel/bin/sprites_bench
+#include "bench/BenchGL.h"
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXSpriteBatchNode.h"
-#include "platform/GLES.h"
-
-#include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QSurfaceFormat>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 constexpr int kWidth = 480, kHeight = 320;
 
-// A compatibility-profile context on an offscreen surface with an RGBA framebuffer of the window's size.
+// A current context drawing into a framebuffer of the window's size, made once per process.
 class OffscreenGL {
 public:
     OffscreenGL() {
-        if (!QCoreApplication::instance()) app_ = new QGuiApplication(argc_, argv_);
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setVersion(2, 1);
-        surface_ = new QOffscreenSurface();  // made once the application exists
-        surface_->setFormat(format);
-        surface_->create();
-        context_ = new QOpenGLContext();
-        context_->setFormat(format);
-        if (!context_->create() || !context_->makeCurrent(surface_))
-            throw std::runtime_error("no GL context: run the benchmark under a display (xvfb-run)");
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        makeBenchContextCurrent();
+        bindBenchFramebuffer(kWidth, kHeight);
     }
 
-    // The state the frame loop sets before visiting the scene, with a 2-D projection in pixels.
+    // The state the frame loop sets before visiting the scene, on a cleared framebuffer.
     static void beginFrame() {
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kWidth, 0, kHeight, -1024, 1024);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        setBenchFrameState(kWidth, kHeight);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-
-private:
-    int argc_ = 1;
-    char arg0_[16] = "sprites_bench";
-    char* argv_[2] = {arg0_, nullptr};
-    QGuiApplication* app_ = nullptr;  // these three are kept for the life of the process
-    QOffscreenSurface* surface_ = nullptr;
-    QOpenGLContext* context_ = nullptr;
-    GLuint fbo_ = 0, colour_ = 0;
 };
 
 OffscreenGL& gl() {

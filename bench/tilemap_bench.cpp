@@ -2,10 +2,10 @@
 // drawing it, and changing single tiles in the middle of it. Run under a display (xvfb-run on a
 // headless machine):
 //   xvfb-run -a build/rel/bin/tilemap_bench
+#include "bench/BenchGL.h"
 #include "engine/core/VXTextureCache.h"
 #include "engine/extras/VXTMXTiledMap.h"
 #include "platform/EAGLContext.h"
-#include "platform/GLES.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -66,28 +66,10 @@ public:
         context_ = EAGLContext::contextWithSharegroup(nullptr);
         if (!context_ || !EAGLContext::setCurrentContext(context_))
             throw std::runtime_error("no GL context: run the benchmark under a display (xvfb-run)");
-        GLuint fbo = 0, colour = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        bindBenchFramebuffer(kWidth, kHeight);
     }
 
-    // A pixel projection, premultiplied blending, texturing and the three client arrays.
-    static void frameState() {
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kWidth, 0, kHeight, -1024, 1024);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_TEXTURE_2D);
-        for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) glEnableClientState(array);
-    }
+    static void frameState() { setBenchFrameState(kWidth, kHeight); }
 
 private:
     int argc_ = 1;
