@@ -6,6 +6,7 @@
 
 #include "platform/SqliteDatabase.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         setenv("APPBOX_HOME_ROOT", dir.path().c_str(), 1);
-        const auto schemaPath = std::filesystem::path(__FILE__).parent_path() / "../../resources/catalogue/schema.sql";
+        const auto schemaPath = std::filesystem::path(kAppBoxSourceDir) / "resources/catalogue/schema.sql";
         std::ifstream in(schemaPath);
         ASSERT_TRUE(in) << schemaPath;
         const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,9 +1,12 @@
 #pragma once
 // The bundle's manifest (resources/manifest.txt) as the game tests read it: each picture and
 // sound with the heading of the manifest section it is listed under.
+#include "tests/support/SourceDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,9 @@ struct ManifestName {
 
 /// Every entry of the source tree's manifest, in its order.
 inline std::vector<ManifestName> manifestNames() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../resources/manifest.txt");
+    const auto path = std::filesystem::path(kAppBoxSourceDir) / "resources/manifest.txt";
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
     std::vector<ManifestName> names;
     std::string line, section;
     while (std::getline(in, line)) {
