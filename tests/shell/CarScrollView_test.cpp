@@ -184,9 +184,12 @@ TEST_F(CarScrollViewTest, MissingLogoShowsTheDefaultAndQueuesOneDownloadPerBuild
     row->setAppServerLogoUrl("/img/7.png");  // the installed logo is not the one shown
     row->setAppShortName("Zoo &amp; Farm");
     row->setIsNew("1");
+    auto newApp = app(2, "absent:b");  // no logo path yet: nowhere to put a download
+    newApp->setAppServerID(8);
+    newApp->setAppServerDarkLogoUrl("/img/8d.png");
 
     for (size_t build = 1; build <= 2; ++build) {
-        auto strip = shelf({row});
+        auto strip = shelf({row, newApp});
         UIView* cell = cellsOf(strip.get())[0];
         EXPECT_EQ(logoOf(cell)->backgroundImageForState(UIControlStateNormal), UIImage::imageNamed("defaultlogo57x57").get());
         EXPECT_EQ(static_cast<UILabel*>(cell->subviews().at(1).get())->text(), "Zoo & Farm");
@@ -195,6 +198,9 @@ TEST_F(CarScrollViewTest, MissingLogoShowsTheDefaultAndQueuesOneDownloadPerBuild
         spinFor(50);
         EXPECT_EQ(server.requestsFor("/en/img/7d.png").size(), build);
         EXPECT_TRUE(server.requestsFor("/en/img/7.png").empty());
+        EXPECT_TRUE(server.requestsFor("/en/img/8d.png").empty());
+        EXPECT_EQ(logoOf(cellsOf(strip.get())[1])->backgroundImageForState(UIControlStateNormal),
+                  UIImage::imageNamed("defaultlogo57x57").get());
         strip->removeFromSuperview();
     }
 }
