@@ -129,13 +129,19 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     loop.advance(0.6);
     UIView* background = panel->subviews().at(0).get();
     EXPECT_TRUE(CGRectEqualToRect(background->frame(), CGRectMake(40, 40, 350, 250)));
-    EXPECT_EQ(background->subviews().size(), 9u);
+    ASSERT_EQ(background->subviews().size(), 9u);
+    EXPECT_EQ(static_cast<UILabel*>(background->subviews()[2].get())->text(), "Zoo & Farm");
+    EXPECT_EQ(static_cast<UILabel*>(background->subviews()[3].get())->text(), "Price : 0.99");
+    EXPECT_TRUE(CGRectEqualToRect(background->subviews()[8]->frame(), CGRectMake(297, 19, 27, 27)));
 
     strip->buttonPressShow(logoOf(cellsOf(strip.get())[2]));  // a second tap while it is open
     EXPECT_EQ(strip->appDetailView(), panel);
     EXPECT_EQ(host->subviews().size(), 2u);
     EXPECT_EQ(box.posts.size(), 1u);
     EXPECT_EQ(opened.size(), 1u);
+
+    tap(CGPointMake(40 + 250 + 31, 40 + 60 + 19));  // download all
+    EXPECT_EQ(opened.back(), DataBaseUtil::shareDataBaseUtil()->getAllAppsUrl());
 }
 
 TEST_F(CarScrollViewTest, PanelDownloadButtonAsksForTheStoreUnlessInReview) {
