@@ -36,6 +36,10 @@ inline constexpr uint64_t kMaxArchiveEntryBytes = 32u << 20;
 /// Uncompressed bytes of a whole archive, so that a small archive cannot fill the disk.
 inline constexpr uint64_t kMaxArchiveTotalBytes = 128u << 20;
 
+/// Bytes of one item of the shared keychain store, all fields together. The largest item is a
+/// theme archive; an item over the limit reads as missing.
+inline constexpr size_t kMaxKeychainItemBytes = kMaxArchiveFileBytes;
+
 /// True when a picture of width x height pixels is within the side and decoded-size limits.
 constexpr bool pictureSizeAllowed(uint64_t width, uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
