@@ -202,9 +202,9 @@ int bmfont(const uint8_t* data, size_t size) {
     if (path.empty()) return 0;
     Ref<VXBMFontConfiguration> font = VXBMFontConfiguration::configurationWithFNTFile(path);
     if (!font) return 0;
-    volatile int32_t sum = 0;
-    for (uint32_t code = 0; code < kVXBMFontMaxChars; ++code) sum = sum + font->fontDef(code).xAdvance;
-    sum = sum + font->kerningAmount(65, 86);
+    volatile uint32_t sum = 0;  // unsigned, so any values add without overflow
+    for (uint32_t code = 0; code < kVXBMFontMaxChars; ++code) sum = sum + uint32_t(font->fontDef(code).xAdvance);
+    sum = sum + uint32_t(font->kerningAmount(65, 86));
     return 0;
 }
 
