@@ -1,9 +1,9 @@
 #include "platform/Image.h"
 
+#include "platform/ImageReader.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -24,31 +24,6 @@ struct ImageFactory {
 namespace {
 Ref<Image> wrap(QImage image) { return ImageFactory::wrap(std::move(image)); }
 
-// Decodes from a reader; refuses partial pictures (a truncated file).
-QImage readWhole(QImageReader& reader) {
-    reader.setAutoTransform(false);
-    QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
-}
-
-// A JPEG stream ends with the end-of-image marker; the decoder fills a cut-off picture with grey instead of failing.
-bool jpegIsComplete(const QByteArray& bytes) {
-    bool isJpeg = bytes.size() >= 3 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8;
-    if (!isJpeg) return true;
-    QByteArray tail = bytes.right(64);
-    return tail.contains("\xFF\xD9");
-}
-
-QImage decode(const QByteArray& bytes) {
-    if (bytes.isEmpty() || !jpegIsComplete(bytes)) return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readWhole(reader);
-}
-
 std::vector<uint8_t> encode(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -68,13 +43,12 @@ std::vector<uint8_t> placeTopLeft(const QImage& src, unsigned w, unsigned h, uns
 }  // namespace
 
 Ref<Image> Image::imageWithContentsOfFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    return wrap(decode(file.readAll()));
+    return wrap(ImageReader::decodeFile(path));
 }
 
 Ref<Image> Image::imageWithData(const std::vector<uint8_t>& data) {
-    return wrap(decode(QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()))));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    return wrap(ImageReader::decode(bytes, "picture data"));
 }
 
 Ref<Image> Image::imageWithRGBA(unsigned w, unsigned h, const std::vector<uint8_t>& rgba, bool hasAlpha) {

@@ -9,9 +9,10 @@
 
 class Image : public Object {
 public:
-    /// Decodes a PNG or JPEG file; null when it is missing, empty, truncated or not an image.
+    /// Decodes a PNG or JPEG file; null when it is missing, empty, truncated or not an image, and
+    /// null with a log line when it breaks the picture limits (platform/ImageReader.h).
     static Ref<Image> imageWithContentsOfFile(const std::string& path);
-    /// Decodes PNG or JPEG bytes; null when they are not a whole image.
+    /// Decodes PNG or JPEG bytes; null when they are not a whole image or break the picture limits.
     static Ref<Image> imageWithData(const std::vector<uint8_t>& data);
     /// An image of w x h pixels from bytes R, G, B, A (straight alpha), top row first.
     static Ref<Image> imageWithRGBA(unsigned w, unsigned h, const std::vector<uint8_t>& rgba, bool hasAlpha = true);

@@ -1,6 +1,7 @@
 #include "platform/ImagePixels.h"
 
 #include "platform/Image.h"
+#include "platform/ImageReader.h"
 #include "platform/Log.h"
 
 #include <QColor>
@@ -51,8 +52,10 @@ ImagePixels& ImagePixels::operator=(ImagePixels&&) noexcept = default;
 ImagePixels::~ImagePixels() = default;
 
 ImagePixels ImagePixels::fromFile(const std::string& path) {
-    QImage decoded(QString::fromStdString(path));
+    ImageReader::Outcome outcome;
+    QImage decoded = ImageReader::decodeFile(path, &outcome);
     if (decoded.isNull()) {
+        if (outcome == ImageReader::Outcome::Refused) return {};  // already logged
         vxLog("ImagePixels: cannot read image \"%s\"", path.c_str());
         return {};
     }

@@ -1,5 +1,6 @@
 #include "platform/KeychainStore.h"
 
+#include "platform/InputLimits.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SqliteDatabase.h"
@@ -75,9 +76,30 @@ Value columnOf(const std::optional<KeychainItem::Bytes>& field)
     return Value(*field);
 }
 
+// True when the item's fields together are within the item limit; other applications write the store.
+// length() gives a blob's bytes without reading it, and a text's characters (at most its bytes).
+bool itemWithinLimit(SqliteDatabase& db, const std::string& service, const std::string& account)
+{
+    SqliteResultSet row = db.executeQuery(
+        "SELECT ifnull(length(label), 0) + ifnull(length(comment), 0) + ifnull(length(description), 0)"
+        " + ifnull(length(data), 0) AS bytes"
+        " FROM keychain_items WHERE service = ? AND account = ?",
+        { service, account });
+    if (!row.next())
+        return true;
+    const int64_t bytes = row.longLongIntForColumn("bytes");
+    if (bytes <= int64_t(InputLimits::kMaxKeychainItemBytes))
+        return true;
+    vxLog("KeychainStore: refused the item \"%s\": %lld bytes are over the limit", service.c_str(), (long long)bytes);
+    return false;
+}
+
 std::optional<KeychainItem> readItem(SqliteDatabase& db, const std::string& service, const std::string& account,
     bool& failed)
 {
+    failed = false;
+    if (!itemWithinLimit(db, service, account))
+        return std::nullopt;
     SqliteResultSet row = db.executeQuery(
         "SELECT label, comment, description, data FROM keychain_items WHERE service = ? AND account = ?",
         { service, account });

@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include "platform/InputLimits.h"
 #include "platform/Log.h"
 
 #include <minizip/unzip.h>
@@ -25,6 +26,7 @@ struct Entry {
     std::string name;       // as stored
     bool encrypted = false;
     bool symlink = false;
+    uint64_t size = 0;      // uncompressed bytes, as the central directory declares
 };
 
 // The current entry's name and attributes, or nothing when minizip cannot read them.
@@ -39,6 +41,7 @@ std::optional<Entry> currentEntry(unzFile zip) {
     e.encrypted = (info.flag & kEncrypted) != 0;
     const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
     e.symlink = (info.version >> 8) == kMadeOnUnix && S_ISLNK(mode);
+    e.size = info.uncompressed_size;
     return e;
 }
 
@@ -74,13 +77,19 @@ int openTemporary(const fs::path& destination, std::string& temporary) {
     return -1;
 }
 
-// Copies the open entry's bytes to fd; false on a read or write error.
-bool copyEntry(unzFile zip, int fd) {
+// Copies the open entry's bytes to fd; false on a read or write error, or when the entry inflates
+// to more than its declared size (which the limits were checked against).
+bool copyEntry(unzFile zip, int fd, uint64_t declared) {
     std::vector<char> buffer(64 * 1024);
-    for (;;) {
+    for (uint64_t total = 0;;) {
         int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (got == 0) return true;
         if (got < 0) return false;
+        total += static_cast<uint64_t>(got);
+        if (total > declared) {
+            vxLog("ZipArchive: an entry inflates beyond its declared %llu bytes", static_cast<unsigned long long>(declared));
+            return false;
+        }
         for (int done = 0; done < got;) {
             ssize_t wrote = ::write(fd, buffer.data() + done, static_cast<size_t>(got - done));
             if (wrote < 0 && errno == EINTR) continue;
@@ -96,6 +105,12 @@ ZipArchive::~ZipArchive() { unzipCloseFile(); }
 
 bool ZipArchive::unzipOpenFile(const std::string& path) {
     unzipCloseFile();
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(path, error);
+    if (!error && bytes > InputLimits::kMaxArchiveFileBytes) {
+        vxLog("ZipArchive: refused \"%s\": %ju bytes are over the limit", path.c_str(), bytes);
+        return false;
+    }
     zip_ = unzOpen64(path.c_str());
     return zip_ != nullptr;
 }
@@ -136,14 +151,27 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite) {
     return true;
 }
 
-// Reads every entry's name and attributes before anything is written.
+// Reads every entry's name, attributes and size before anything is written: the entry count and
+// the declared sizes are held to the archive limits.
 bool ZipArchive::checkEntries() {
     unzFile zip = static_cast<unzFile>(zip_);
+    size_t count = 0;
+    uint64_t total = 0;
     for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
         std::optional<Entry> e = at == UNZ_OK ? currentEntry(zip) : std::nullopt;
         if (!e) return false;
         if (e->symlink || safeEntryPath(e->name).empty()) {
             vxLog("ZipArchive: refused the entry \"%s\"", e->name.c_str());
+            return false;
+        }
+        if (++count > InputLimits::kMaxArchiveEntries) {
+            vxLog("ZipArchive: refused the archive: more than %zu entries", InputLimits::kMaxArchiveEntries);
+            return false;
+        }
+        total += e->size;
+        if (e->size > InputLimits::kMaxArchiveEntryBytes || total > InputLimits::kMaxArchiveTotalBytes) {
+            vxLog("ZipArchive: refused the entry \"%s\": %llu bytes take the archive over its size limits",
+                  e->name.c_str(), static_cast<unsigned long long>(e->size));
             return false;
         }
     }
@@ -167,7 +195,7 @@ bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     std::string temporary;
     int fd = openTemporary(destination, temporary);
-    bool ok = fd >= 0 && copyEntry(zip, fd);
+    bool ok = fd >= 0 && copyEntry(zip, fd, e->size);
     ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch shows here
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temporary.c_str(), destination.c_str()) == 0;

@@ -4,6 +4,8 @@
 // name, a drive prefix, a backslash, a ".." component or a symbolic-link entry fails the whole
 // unpack, and no existing link inside the target folder is followed. Files are written to a
 // temporary name and renamed into place, so a file is either the old one or the whole new one.
+// The archive's file size, entry count and uncompressed sizes are held to platform/InputLimits.h
+// before anything is written, and no entry may inflate beyond the size it declares.
 #include <string>
 
 class ZipArchive {
@@ -13,12 +15,12 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    /// Opens the archive; false when it is missing or not a zip archive.
+    /// Opens the archive; false when it is missing, not a zip archive or over the archive file size limit.
     bool unzipOpenFile(const std::string& path);
     /// Unpacks every entry into folder (created when missing); existing files are replaced when
-    /// overwrite is set and kept otherwise. False when no archive is open, an entry name is refused
-    /// (nothing is written then), an entry is encrypted or corrupt, or a file cannot be written
-    /// (entries written before stay).
+    /// overwrite is set and kept otherwise. False when no archive is open, an entry name is refused or
+    /// the entries break the count or size limits (nothing is written then), an entry is encrypted,
+    /// corrupt or larger than it declared, or a file cannot be written (entries written before stay).
     bool unzipFileTo(const std::string& folder, bool overwrite);
     /// Closes the archive; false when none was open.
     bool unzipCloseFile();

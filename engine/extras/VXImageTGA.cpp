@@ -1,5 +1,8 @@
 #include "engine/extras/VXImageTGA.h"
 
+#include "platform/InputLimits.h"
+#include "platform/Log.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -30,11 +33,40 @@ struct FileClose {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Reads the pixel data the header announces; the record's status says how it went.
+// The bytes from the file position to its end; the position is kept.
+size_t bytesLeft(std::FILE* file) {
+    long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long end = std::ftell(file);
+    std::fseek(file, at, SEEK_SET);
+    return end > at ? size_t(end - at) : 0;
+}
+
+// True when the bytes left can hold the pixels: all of them uncompressed, or at least one
+// packet (a header byte and one pixel) per 128 pixels run-length encoded.
+bool pixelDataCanBePresent(const sImageTGA* info, size_t size, size_t left) {
+    const size_t step = bytesPerPixel(info);
+    if (info->type != 10) return left >= size;
+    const size_t pixels = size / step, packets = (pixels + 127) / 128;
+    return left / (1 + step) >= packets;
+}
+
+// Reads the pixel data the header announces; the record's status says how it went. The size is
+// checked against the picture limits and against what the file can hold before anything is allocated.
 void readPixels(std::FILE* file, sImageTGA* info) {
     size_t size = imageBytes(info);
     if (size == 0) {
         info->status = TGA_ERROR_COMPRESSED_FILE;
+        return;
+    }
+    if (!InputLimits::pictureSizeAllowed(uint64_t(info->width), uint64_t(info->height))) {
+        vxLog("tgaLoadFile: %d x %d pixels is over the limit", info->width, info->height);
+        info->status = TGA_ERROR_MEMORY;
+        return;
+    }
+    if (!pixelDataCanBePresent(info, size, bytesLeft(file))) {
+        vxLog("tgaLoadFile: the file is too short for %d x %d pixels", info->width, info->height);
+        info->status = TGA_ERROR_READING_FILE;
         return;
     }
     info->imageData = static_cast<uint8_t*>(std::calloc(size, 1));
@@ -43,7 +75,10 @@ void readPixels(std::FILE* file, sImageTGA* info) {
         return;
     }
     bool read = info->type == 10 ? tgaReadRlePixels(file, info) : tgaReadRawPixels(file, info);
-    if (!read) info->status = TGA_ERROR_READING_FILE;
+    if (!read) {
+        vxLog("tgaLoadFile: the pixel data is cut short");
+        info->status = TGA_ERROR_READING_FILE;
+    }
 }
 }  // namespace
 
@@ -62,8 +97,7 @@ bool tgaReadHeader(std::FILE* file, sImageTGA* info) {
 bool tgaReadRawPixels(std::FILE* file, sImageTGA* info) {
     size_t size = imageBytes(info), step = bytesPerPixel(info);
     if (!info->imageData || size == 0) return false;
-    std::fread(info->imageData, 1, size, file);
-    if (std::ferror(file)) return false;
+    if (std::fread(info->imageData, 1, size, file) != size) return false;
     for (size_t i = 0; i + step <= size; i += step) swapRedBlue(info, info->imageData + i);
     return true;
 }
@@ -75,12 +109,12 @@ bool tgaReadRlePixels(std::FILE* file, sImageTGA* info) {
     size_t at = 0;
     while (at < size) {
         int header = std::fgetc(file);
-        if (header == EOF) break;
+        if (header == EOF) return false;
         bool run = header & 0x80;
         size_t count = size_t(run ? header - 128 : header) + 1;
         for (size_t i = 0; i < count && at < size; ++i) {
             if (i == 0 || !run) {
-                if (std::fread(pixel, 1, step, file) != step) return !std::ferror(file);
+                if (std::fread(pixel, 1, step, file) != step) return false;
                 swapRedBlue(info, pixel);
             }
             std::memcpy(info->imageData + at, pixel, step);

@@ -1,8 +1,9 @@
 #pragma once
 // A small reader of Truevision TGA images: uncompressed true-colour and grey, and run-length
 // encoded true-colour. Pixels come out with row 0 the bottom row and, from 24 bits up, in
-// red-green-blue order. Files are outside input: the header is checked before anything is
-// allocated, and no packet writes past the image.
+// red-green-blue order. Files are outside input: the header is checked against the picture limits
+// (platform/InputLimits.h) and against the bytes the file holds before anything is allocated, no
+// packet writes past the image, and a file whose pixel data is cut short does not load.
 #include <cstdint>
 #include <cstdio>
 
@@ -10,9 +11,9 @@
 enum : int32_t {
     TGA_OK = 0,                    // loaded
     TGA_ERROR_FILE_OPEN = 1,       // the file cannot be opened
-    TGA_ERROR_READING_FILE = 2,    // read error (or a header cut short)
+    TGA_ERROR_READING_FILE = 2,    // read error, or a header or pixel data cut short
     TGA_ERROR_INDEXED_COLOR = 3,   // colour-mapped images are not supported
-    TGA_ERROR_MEMORY = 4,          // out of memory
+    TGA_ERROR_MEMORY = 4,          // out of memory, or over the picture size limits
     TGA_ERROR_COMPRESSED_FILE = 5, // any other image type, or sizes and depths that make no image
 };
 
@@ -31,11 +32,11 @@ struct sImageTGA {
 sImageTGA* tgaLoadFile(const char* path);
 /// Reads the 18 header bytes into the record and skips the image ID; false on a read error.
 bool tgaReadHeader(std::FILE* file, sImageTGA* info);
-/// Reads width x height pixels into the pixel data (swapping blue and red from 24 bits up); a file
-/// that ends early leaves the rest 0. False on a read error.
+/// Reads width x height pixels into the pixel data (swapping blue and red from 24 bits up); false
+/// on a read error or when the file ends before the last pixel.
 bool tgaReadRawPixels(std::FILE* file, sImageTGA* info);
 /// Decodes run-length packets into exactly width x height pixels (swapping blue and red from 24 bits
-/// up); a file that ends early leaves the rest 0. False on a read error.
+/// up); false on a read error or when the file ends before the last pixel.
 bool tgaReadRlePixels(std::FILE* file, sImageTGA* info);
 /// Reverses the row order in place and clears `flipped`; leaves it set when memory runs out.
 void tgaFlipRows(sImageTGA* info);

@@ -7,6 +7,7 @@
 #include "engine/core/VXNode.h"
 #include "engine/core/VXTextureProtocol.h"
 #include "engine/core/VXTypes.h"
+#include "platform/InputLimits.h"
 #include "platform/Value.h"
 
 #include <cstdint>
@@ -36,8 +37,8 @@ inline constexpr float kVXParticleStartSizeEqualToEndSize = -1;
 inline constexpr float kVXParticleStartRadiusEqualToEndRadius = -1;
 /// The most particles a particle file may ask for: what 16-bit quad indices can address.
 inline constexpr uint32_t kVXParticleFileMaxParticles = 16383;
-/// The largest embedded texture image a particle file may inflate to, in bytes.
-inline constexpr unsigned kVXParticleMaxEmbeddedImageBytes = 16u << 20;
+/// The largest embedded texture image a particle file may inflate to, in bytes: the picture limit.
+inline constexpr unsigned kVXParticleMaxEmbeddedImageBytes = unsigned(InputLimits::kMaxPictureFileBytes);
 
 /// One particle slot: 21 floats, all positions in pixels.
 struct sVXParticle {

@@ -1,6 +1,7 @@
 #include "platform/ui/UIImage.h"
 
 #include "platform/Bundle.h"
+#include "platform/ImageReader.h"
 #include "platform/Screen.h"
 
 #include <QFileInfo>
@@ -32,7 +33,7 @@ std::string doubleScaleName(const std::string& file) {
 bool fileExists(const std::string& path) { return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile(); }
 
 Ref<UIImage> load(const std::string& path, float scale) {
-    QImage image(QString::fromStdString(path));
+    QImage image = ImageReader::decodeFile(path);
     if (image.isNull()) return nullptr;
     return UIImage::imageWithQImage(image, scale);
 }
@@ -82,8 +83,9 @@ Ref<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
 
 Ref<UIImage> UIImage::imageWithData(const std::vector<uint8_t>& data) {
     if (data.empty()) return nullptr;
-    QImage image;
-    if (!image.loadFromData(data.data(), static_cast<int>(data.size()))) return nullptr;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    QImage image = ImageReader::decode(bytes, "picture data");
+    if (image.isNull()) return nullptr;
     return imageWithQImage(image, 1);
 }
 

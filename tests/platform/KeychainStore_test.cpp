@@ -1,4 +1,6 @@
 #include "platform/KeychainStore.h"
+#include "platform/InputLimits.h"
+#include "platform/SqliteDatabase.h"
 
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -135,3 +137,21 @@ TEST_F(KeychainStoreTest, ConcurrentUpdatesFromTwoProcessesAreNotLost)
 }
 
 } // namespace
+
+TEST_F(KeychainStoreTest, AnItemOverTheSizeLimitReadsAsMissing)
+{
+    ASSERT_TRUE(store.writeItem({ "wallpaper_iphone_en", "group.a", bytes("zip"), {}, {}, {} }));
+    ASSERT_TRUE(store.writeItem({ "ad", "group.a", bytes("png"), {}, {}, {} }));
+    {
+        // Another application stores a label one byte over the limit (zeros, so nothing is held in memory).
+        SqliteDatabase db(path);
+        ASSERT_TRUE(db.open(SqliteDatabase::OpenMode::ReadWrite));
+        ASSERT_TRUE(db.executeUpdate("UPDATE keychain_items SET label = zeroblob(?) WHERE service = ?",
+            { int64_t(InputLimits::kMaxKeychainItemBytes) + 1, "wallpaper_iphone_en" }));
+    }
+    LogCapture log;
+    EXPECT_FALSE(store.findItem("wallpaper_iphone_en", "group.a"));
+    EXPECT_EQ(LogCapture::lines().size(), 1u) << log.text();
+    ASSERT_TRUE(store.findItem("ad", "group.a"));
+    EXPECT_EQ(store.findItem("ad", "group.a")->label, bytes("png"));
+}

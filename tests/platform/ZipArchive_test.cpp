@@ -1,4 +1,5 @@
 #include "platform/ZipArchive.h"
+#include "platform/InputLimits.h"
 
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/ZipFixture.h"
@@ -96,6 +97,66 @@ TEST(ZipArchive, LinksAlreadyInTheTargetAreNeverFollowed) {
     EXPECT_EQ(readFile(dir.path() + "/secret/keep.txt"), "keep");
     EXPECT_FALSE(fs::is_symlink(dir.path() + "/out/filelink"));
     EXPECT_EQ(readFile(dir.path() + "/out/filelink"), "new");
+}
+
+// A zip archive of a central directory alone: each entry declares a name and an uncompressed size
+// and has no data. Enough for the checks made before anything is written.
+std::string centralDirectoryOnly(size_t entries, uint32_t declaredSize) {
+    std::string out;
+    auto put = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(char(v >> (8 * i)));
+    };
+    for (size_t i = 0; i < entries; ++i) {
+        put(0x02014b50, 4);
+        put((3 << 8) | 20, 2), put(20, 2), put(0, 2), put(0, 2);  // made by, needed, flags, stored
+        put(0, 4), put(0, 4), put(0, 4), put(declaredSize, 4);    // time and date, CRC, sizes
+        put(1, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 2);    // name, extra, comment, disk, internal
+        put(0, 4), put(0, 4);                                     // external attributes, offset
+        out.push_back('a');
+    }
+    const size_t size = out.size();
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(uint32_t(entries), 2), put(uint32_t(entries), 2);
+    put(uint32_t(size), 4), put(0, 4), put(0, 2);
+    return out;
+}
+
+TEST(ZipArchive, ArchivesOverTheLimitsAreRefusedBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    // A sparse file one byte over the archive size limit.
+    const std::string large = dir.path() + "/large.zip";
+    std::filesystem::resize_file(dir.write("large.zip", ""), InputLimits::kMaxArchiveFileBytes + 1);
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* logged;
+    };
+    const Case archives[] = {
+        {"too many entries", dir.write("many.zip", centralDirectoryOnly(InputLimits::kMaxArchiveEntries + 1, 0)),
+         "entries"},
+        {"one entry over its limit",
+         dir.write("entry.zip", centralDirectoryOnly(1, uint32_t(InputLimits::kMaxArchiveEntryBytes + 1))),
+         "size limits"},
+        {"entries over the total",
+         dir.write("total.zip", centralDirectoryOnly(5, uint32_t(InputLimits::kMaxArchiveTotalBytes / 4))),
+         "size limits"},
+        {"file over its limit", large, "over the limit"},
+    };
+    ASSERT_LE(InputLimits::kMaxArchiveTotalBytes / 4, InputLimits::kMaxArchiveEntryBytes);
+    for (const Case& c : archives) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        ZipArchive archive;
+        EXPECT_FALSE(archive.unzipOpenFile(c.path) && archive.unzipFileTo(dir.path() + "/out", true));
+        EXPECT_EQ(LogCapture::lines().size(), 1u) << log.text();
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_FALSE(fs::exists(dir.path() + "/out"));
+    }
+    // Within the limits the same layout opens; its entries fail only when their data is read.
+    LogCapture log;
+    ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(dir.write("fine.zip", centralDirectoryOnly(3, 10))));
+    EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));
+    EXPECT_TRUE(LogCapture::lines().empty()) << log.text();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/extras/VXImageTGA.h"
 
 #include "tests/engine/extras/TGATestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/TextureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +75,35 @@ TEST_F(TGATest, GreyImagesKeepTheirBytes) {
     EXPECT_EQ(pixels(image), (std::vector<uint8_t>{10, 20, 30, 40}));
 }
 
-TEST_F(TGATest, FilesThatEndEarlyLeaveTheMissingPixelsZero) {
-    Image raw = load(makeTGA(2, 3, 2, 24, std::vector<uint8_t>(kBottomUp.begin(), kBottomUp.begin() + 7)));
-    ASSERT_EQ(raw->status, TGA_OK);
-    // Every pixel is swapped, the one cut short too.
-    std::vector<uint8_t> expected(18, 0);
-    expected[0] = 3, expected[1] = 2, expected[2] = 1, expected[3] = 6, expected[4] = 5, expected[5] = 4, expected[8] = 7;
-    EXPECT_EQ(pixels(raw), expected);
-
-    Image rle = load(makeTGA(10, 3, 2, 24, {0x85, 1, 2}));  // the run's pixel is cut short
-    ASSERT_EQ(rle->status, TGA_OK);
-    EXPECT_EQ(pixels(rle), std::vector<uint8_t>(18, 0));
+TEST_F(TGATest, FilesWithoutTheirPixelDataOrOverTheSizeLimitsDoNotLoad) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t status;
+        bool allocates;  // whether the check can only come after the pixel data is allocated
+    };
+    std::vector<uint8_t> idPastTheEnd = makeTGA(2, 1, 1, 24, {}, false, 5);
+    idPastTheEnd.resize(18);
+    const std::vector<uint8_t> elevenBytes = {0xFF, 1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8};
+    const Case cases[] = {
+        {"header of 32767 x 32767", makeTGA(2, 32767, 32767, 32, {}), TGA_ERROR_MEMORY, false},
+        {"4097 wide", makeTGA(2, 4097, 1, 8, std::vector<uint8_t>(4097, 0)), TGA_ERROR_MEMORY, false},
+        {"29 bytes run-length for 4096 x 4096", makeTGA(10, 4096, 4096, 24, elevenBytes), TGA_ERROR_READING_FILE, false},
+        {"29 bytes raw for 4096 x 4096", makeTGA(2, 4096, 4096, 24, elevenBytes), TGA_ERROR_READING_FILE, false},
+        {"raw cut by one byte", makeTGA(2, 3, 2, 24, std::vector<uint8_t>(kBottomUp.begin(), kBottomUp.end() - 1)),
+         TGA_ERROR_READING_FILE, false},
+        {"image id past the end", idPastTheEnd, TGA_ERROR_READING_FILE, false},
+        {"run-length packet cut short", makeTGA(10, 3, 2, 24, {0x05, 1, 2, 3, 4, 5, 6}), TGA_ERROR_READING_FILE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Image image = load(c.bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->status, c.status);
+        if (!c.allocates) EXPECT_EQ(image->imageData, nullptr);
+        EXPECT_EQ(LogCapture::lines().size(), 1u) << log.text();
+    }
 }
 
 TEST_F(TGATest, UnsupportedOrBrokenFilesReportTheirStatus) {
