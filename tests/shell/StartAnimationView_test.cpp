@@ -2,6 +2,7 @@
 
 #include "platform/AudioPlayer.h"
 #include "platform/ui/UINavigationController.h"
+#include "shell/SharedKeychainItems.h"
 #include "tests/shell/ShellViewFixture.h"
 #include "tests/support/SourceDir.h"
 
@@ -26,6 +27,8 @@ protected:
         points = std::string(std::istreambuf_iterator<char>(in), {});
         ASSERT_FALSE(points.empty());
         writeTheme(points);
+        // The theme was checked a moment ago: the delayed server check stays quiet.
+        SharedKeychainItems::themeItem("en").setTime(loop->currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
         root = makeRef<UIViewController>();
         navigation = makeRef<UINavigationController>(root.get());
         window->setRootViewController(navigation.get());

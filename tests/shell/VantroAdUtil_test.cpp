@@ -60,7 +60,7 @@ protected:
         KeychainItemWrapper item = SharedKeychainItems::ownAdItem("en");
         item.setFieldValue(reply, Field::Comment);
         item.setFieldValue(Value(picture), Field::Label);
-        item.setFieldValue(KeychainItemWrapper::timeText(static_cast<double>(std::time(nullptr))), Field::Description);
+        item.setFieldValue(KeychainItemWrapper::timeText(loop->currentDate().secondsSince1970), Field::Description);
         ASSERT_TRUE(item.writeToKeychain());
     }
     /// A PNG of w x h noisy pixels (it compresses badly), padded with zero bytes to at least size.
