@@ -183,16 +183,18 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
     struct Case {
         const char* name;
         std::function<void()> damage;
-        bool jumpRefused;
+        const char* logged;  // what the refusal logs, or nullptr
     };
     const Case cases[] = {
-        {"no jingle", [&] { fs::remove(theme + "/start_animation_en.mp3"); }, false},
-        {"missing frame", [&] { fs::remove(theme + "/start_panda_jump_1_2.png"); }, false},
-        {"odd point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, 240}-{85, 190}"); }, true},
-        {"short point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}"); }, true},
-        {"unreadable point", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, y}"); }, true},
-        {"no geometry", [&] { fs::remove(theme + "/points.plist"); }, false},
-        {"not a property list", [&] { std::ofstream(theme + "/points.plist") << "<plist><dict><key>"; }, false},
+        {"no jingle", [&] { fs::remove(theme + "/start_animation_en.mp3"); }, nullptr},
+        {"missing frame", [&] { fs::remove(theme + "/start_panda_jump_1_2.png"); }, nullptr},
+        {"odd point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, 240}-{85, 190}"); }, "list ignored"},
+        {"short point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}"); }, "list ignored"},
+        {"unreadable point", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, y}"); }, "list ignored"},
+        {"no geometry", [&] { fs::remove(theme + "/points.plist"); }, nullptr},
+        {"not a property list", [&] { std::ofstream(theme + "/points.plist") << "<plist><dict><key>"; }, nullptr},
+        {"oversized geometry", [&] { std::ofstream(theme + "/points.plist") << points << std::string(300 * 1024, ' '); },
+         "points.plist of 30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +206,8 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
         Ref<StartAnimationView> view = show();
         ASSERT_TRUE(view);
         advanceTo(start + 1.0);
-        EXPECT_EQ(log.text().find("list ignored") != std::string::npos, c.jumpRefused);
+        if (c.logged) EXPECT_NE(log.text().find(c.logged), std::string::npos);
+        else EXPECT_EQ(log.text().find("ignored"), std::string::npos);
         advanceTo(start + 6.2);
         EXPECT_EQ(view->superview(), nullptr);
         EXPECT_FALSE(view->isBouncing());
