@@ -5,6 +5,7 @@
 #include "shell/SharedKeychainItems.h"
 #include "tests/shell/ShellViewFixture.h"
 #include "tests/support/SourceDir.h"
+#include "tests/support/ZipFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -159,6 +160,17 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_FALSE(second->heart());
     advanceTo(loop->now() + 3.6);
     EXPECT_EQ(second->superview(), nullptr);
+}
+
+TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchive) {
+    const std::string board = readFile(theme + "/start_board_en.png");
+    fs::remove_all(theme);
+    ASSERT_TRUE(writeZip(bundlePath() + "/nimbolo.zip", {{"points.plist", points}, {"start_board_en.png", board}}));
+    Ref<StartAnimationView> view = show();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(fs::is_regular_file(theme + "/points.plist"));
+    EXPECT_EQ(view->boardInitRect(), kBoardStart);
+    EXPECT_TRUE(view->board()->image());
 }
 
 TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
