@@ -218,8 +218,11 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
         Ref<StartAnimationView> view = show();
         ASSERT_TRUE(view);
         advanceTo(start + 1.0);
-        if (c.logged) EXPECT_NE(log.text().find(c.logged), std::string::npos);
-        else EXPECT_EQ(log.text().find("ignored"), std::string::npos);
+        if (c.logged) {
+            EXPECT_NE(log.text().find(c.logged), std::string::npos);
+        } else {
+            EXPECT_EQ(log.text().find("ignored"), std::string::npos);
+        }
         advanceTo(start + 6.2);
         EXPECT_EQ(view->superview(), nullptr);
         EXPECT_FALSE(view->isBouncing());

@@ -252,7 +252,9 @@ TEST_F(VantroAdUtilTest, TappingTheUnfoldedOwnAdOpensOnlyWebAddresses) {
         EXPECT_EQ(ad->imageView()->frame(), c.folded ? CGRectMake(0, 30, 200, 0) : CGRectMake(0, 0, 200, 60));
         tap(CGPointMake(200, 130));
         EXPECT_EQ(shop.count, c.shopPosts);
-        if (c.shopPosts) EXPECT_EQ(shop.userInfo.stringValue(), c.url);
+        if (c.shopPosts) {
+            EXPECT_EQ(shop.userInfo.stringValue(), c.url);
+        }
         EXPECT_EQ(opened, c.browser);
         ad->removeFromSuperview();
     }
