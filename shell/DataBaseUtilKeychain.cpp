@@ -318,8 +318,10 @@ void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
             vxLog("change store url ");
             item.setObject(url, Field::Label);
         }
-        const bool hidden = reply["hidden"].boolValue();
-        if (hidden != item.boolForKey(Field::ValueData)) {
+        // A flag of the wrong type (an array, an object) is no answer and keeps the stored one.
+        const Value& flag = reply["hidden"];
+        const bool hidden = flag.boolValue();
+        if ((flag.isNull() || flag.isString() || flag.isNumber()) && hidden != item.boolForKey(Field::ValueData)) {
             vxLog("change store hidden ");
             item.setObject(hidden ? "1" : "0", Field::ValueData);
         }

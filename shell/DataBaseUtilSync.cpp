@@ -14,7 +14,9 @@
 #include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"
 
+#include <climits>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,62 @@ bool staysUnderRoot(const std::string& relative) {
 
 bool isLanguageCode(const std::string& code) {
     return code == "zh-Hans" || code == "zh-Hant" || code == "ja" || code == "en";
+}
+
+// A record's id: a whole JSON number, or plain decimal text, within 32 bits. Booleans, reals,
+// text with anything besides an optional "-" and digits, and numbers out of range are no id.
+std::optional<int32_t> recordId(const Value& v) {
+    int64_t id = 0;
+    if (v.isInteger()) {
+        id = v.longLongValue();
+    } else if (v.isString()) {
+        const std::string& text = v.asString();
+        const size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+        if (digits == 0 || digits > 10 || text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
+            return std::nullopt;
+        id = parseLongLong(text);
+    } else {
+        return std::nullopt;
+    }
+    if (id < INT32_MIN || id > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(id);
+}
+
+// True for what the reply may hold where text or a mark is read: text, a number, a flag, or
+// nothing (missing or null). Arrays, objects and the like make the record malformed.
+bool isTextOrAbsent(const Value& v) { return v.isNull() || isScalar(v); }
+
+// Optional ids ("app_id", "apps_id"): missing, null or "" stand for none; otherwise a record id.
+bool isIdOrAbsent(const Value& v) {
+    return v.isNull() || (v.isString() && v.asString().empty()) || recordId(v).has_value();
+}
+
+// Why the app object cannot be merged, or "" when it can: its identity ("id", "lang" and the key
+// "app_pro_key", a string when present) must be well formed and every other field it reads text,
+// a number or absent.
+std::string malformedApp(const Value& item) {
+    static const char* const kFields[] = {"title", "short_title", "app_price", "app_size", "intro", "store_url",
+        "app_version", "cata_id", "app_img", "app_img_dark", "del", "is_new", "is_hot", "lastupdate", "tip",
+        "display", "displayvell", "app_parame", "store_id", "img_update", "ad_show", "ad_frame_show", "ad_type",
+        "ad_frame_type", "ad_img_lastupdate"};
+    if (!item.isDictionary()) return "not an object";
+    if (!recordId(item["id"])) return "id";
+    if (!item["lang"].isString() || !isLanguageCode(item["lang"].asString())) return "lang";
+    if (!item["app_pro_key"].isNull() && !item["app_pro_key"].isString()) return "app_pro_key";
+    for (const char* field : kFields)
+        if (!isTextOrAbsent(item[field])) return field;
+    return {};
+}
+
+// True when each of fields is text, a number or absent in the reply object.
+bool fieldsAreText(const Value& reply, std::initializer_list<const char*> fields) {
+    for (const char* field : fields)
+        if (!isTextOrAbsent(reply[field])) return false;
+    return true;
+}
+
+void logMalformed(const char* what, const std::string& field) {
+    vxLog("Skipped a malformed %s from the server: bad \"%s\"", what, field.c_str());
 }
 
 void makeFolder(const std::string& relative) {
@@ -213,15 +271,16 @@ void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRul
     prepareDownloadQueue();
     const Value list = replyJson(request);
     for (const Value& item : list.asArray()) {
-        if (item.isDictionary()) mergeApp(item, boxID, rules);
+        const std::string malformed = malformedApp(item);
+        if (malformed.empty()) mergeApp(item, boxID, rules);
+        else logMalformed("app record", malformed);
     }
 }
 
-// Copies one app object of a reply into its record and writes it when it is new or newer.
+// Copies one well-formed app object of a reply into its record and writes it when it is new or newer.
 void DataBaseUtil::mergeApp(const Value& item, int32_t boxID, const MergeRules& rules) {
-    if (!isScalar(item["id"])) return;
-    const int32_t serverID = lowInt32(item["id"]);
-    const std::string language = textOf(item["lang"]);
+    const int32_t serverID = *recordId(item["id"]);
+    const std::string language = item["lang"].asString();
     const bool exists = checkIsDownByAppServerIDAndLanguage(serverID, language);
     Ref<SingleApp> app = exists ? getAppByServerID(serverID, language) : makeRef<SingleApp>();
     app->setAppServerID(serverID);
@@ -297,7 +356,8 @@ void DataBaseUtil::checkIntroIsUpdateFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     const int32_t mark = serverMark(reply["lastupdate"]);
     // A reply without the text keeps the stored one rather than blanking the About screen.
-    if (reply["intro"].isString() && getIntroByLanguage(language)->lastupdate() < mark)
+    if (reply["intro"].isString() && isTextOrAbsent(reply["lastupdate"]) &&
+        getIntroByLanguage(language)->lastupdate() < mark)
         updateIntroByLanguage(language, reply["intro"].asString(), mark);
     setIsNeedUpdate("v_key_update_nimbolo_about_info_4_" + language);
 }
@@ -322,8 +382,13 @@ void DataBaseUtil::getADInfoFromServer(int32_t appServerID, int32_t lastupdate) 
 Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFlags) {
     const Value reply = replyJson(request);
     if (!reply.isDictionary()) return nullptr;
+    if (!recordId(reply["id"]) ||
+        !fieldsAreText(reply, {"ad_type", "ad_frame_type", "ad_img_lastupdate", "ad_show", "ad_frame_show"})) {
+        logMalformed("ad settings reply", "id");
+        return nullptr;
+    }
     Ref<SingleApp> app = makeRef<SingleApp>();
-    app->setAppServerID(serverMark(reply["id"]));
+    app->setAppServerID(*recordId(reply["id"]));
     app->setAdType(textOf(reply["ad_type"]));
     app->setAdFrameType(textOf(reply["ad_frame_type"]));
     app->setAdImgLastupdate(serverMark(reply["ad_img_lastupdate"]));
@@ -382,7 +447,7 @@ void DataBaseUtil::getAllAppsUrlfromServer() {
 void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     SqliteDatabase* db = openDbConnection();
-    if (db && reply["url"].isString() && !reply["url"].asString().empty()) {
+    if (db && reply["url"].isString() && !reply["url"].asString().empty() && isTextOrAbsent(reply["lastupdate"])) {
         db->executeUpdate("UPDATE Apps_Url SET url = ?, lastupdate = ? WHERE id = ?",
             {reply["url"].asString(), std::to_string(serverMark(reply["lastupdate"])), "1"});
     }
@@ -402,10 +467,13 @@ void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
 void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     HttpDownloadQueue& queue = prepareDownloadQueue();
     const Value reply = replyJson(request);
-    const std::string language = textOf(reply["lang"]);
-    if (reply.isDictionary() && isLanguageCode(language)) {
+    const std::string language = reply["lang"].isString() ? reply["lang"].asString() : std::string();
+    const bool wellFormed = isIdOrAbsent(reply["app_id"]) && reply["ad_img"].isString() &&
+        fieldsAreText(reply, {"ad_url", "ad_name", "lastupdate"});
+    if (reply.isDictionary() && isLanguageCode(language) && !wellFormed) logMalformed("car-trip ad", "ad_img");
+    if (reply.isDictionary() && isLanguageCode(language) && wellFormed) {
         Ref<VellAdModel> ad = makeRef<VellAdModel>();
-        if (!textOf(reply["app_id"]).empty()) ad->setAppServerID(lowInt32(reply["app_id"]));
+        if (!textOf(reply["app_id"]).empty()) ad->setAppServerID(*recordId(reply["app_id"]));
         ad->setLang(language);
         ad->setAdImg(textOf(reply["ad_img"]));
         ad->setAdUrl(textOf(reply["ad_url"]));
@@ -433,7 +501,10 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     const std::string language = currentLanguage();
     const std::string box = std::to_string(userNumber(request, "notify_box_id"));
-    if (reply.isDictionary()) {
+    const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && reply["app_img"].isString() &&
+        fieldsAreText(reply, {"app_url", "is_shield"});
+    if (reply.isDictionary() && !wellFormed) logMalformed("notice", "app_img");
+    if (reply.isDictionary() && wellFormed) {
         const std::string imgPath = language + "/" + box + "/notify-img.png";
         makeFolder(language + "/" + box);
         queueServerImage(textOf(reply["app_img"]), imgPath);
@@ -442,7 +513,7 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
             db->executeUpdate(
                 "UPDATE Notify_Info SET appServerID = ?, notifyImg = ?, notifyUrl = ?, isShield = ?, imgPath = ? "
                 "WHERE lang = ? AND boxID = ?",
-                {std::to_string(serverMark(reply["apps_id"])), textOf(reply["app_img"]), textOf(reply["app_url"]),
+                {std::to_string(recordId(reply["apps_id"]).value_or(0)), textOf(reply["app_img"]), textOf(reply["app_url"]),
                     textOf(reply["is_shield"]), imgPath, language, box});
         }
     }

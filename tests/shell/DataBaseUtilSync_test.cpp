@@ -3,9 +3,13 @@
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "shell/ServerPath.h"
 #include "tests/support/HttpTestServer.h"
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -314,6 +318,106 @@ TEST_F(SyncTest, HostileImagePathsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(root() + "/../../escape"));
     EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5);
     EXPECT_TRUE(logged("Refused image download"));
+}
+
+TEST_F(SyncTest, AppRecordsWithAMalformedIdentityOrFieldAreSkippedAndChangeNoRow) {
+    insertApp("appServerID, appLanguage, appName, appKey, boxID, isDelete, lastUpdate", {700, "en", "Stored", "s:app", 1, 0, 10});
+    // Each case replaces one member of a record that would otherwise update app 700.
+    const std::pair<const char*, const char*> cases[] = {
+        {"id", "true"}, {"id", "1e30"}, {"id", "-2147483649"}, {"id", "2147483648"}, {"id", "\"12abc\""},
+        {"id", "7.5"}, {"id", "null"}, {"id", "\"\""}, {"lang", "[\"en\"]"}, {"lang", "\"fr\""}, {"lang", "5"},
+        {"app_pro_key", "12"}, {"app_pro_key", "[\"s:app\"]"}, {"title", "{\"x\":1}"}, {"intro", "[1,2]"},
+        {"lastupdate", "[30]"},
+    };
+    for (const auto& [member, value] : cases) {
+        std::map<std::string, std::string> record = {{"id", "700"}, {"lang", "\"en\""}, {"title", "\"Changed\""},
+            {"app_pro_key", "\"s:app\""}, {"lastupdate", "20"}};
+        record[member] = value;
+        std::string json = "[{";
+        for (const auto& [key, text] : record) json += (json.size() > 2 ? "," : "") + ("\"" + key + "\":" + text);
+        server.route("/en/api/box.php", json + "}]");
+        Settings::standardSettings().removeObjectForKey("v_key_update_app_info_4_en_1");
+        LogCapture::lines().clear();
+        store.getDataFromServer("en", 1, 200);
+        ASSERT_TRUE(spinUntil([&] { return stamped("v_key_update_app_info_4_en_1"); })) << json;
+        auto rows = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.intForColumn("n"), 1) << json;
+        Ref<SingleApp> stored = store.getAppByServerID(700, "en");
+        EXPECT_EQ(stored->appName(), "Stored") << json;
+        EXPECT_EQ(stored->appKey(), "s:app") << json;
+        EXPECT_TRUE(logged("Skipped a malformed app record from the server: bad \"" + std::string(member) + "\"")) << json;
+    }
+    // Decimal text is an id too, and the extremes of 32 bits are ids.
+    server.route("/en/api/box.php", R"([{"id":"700","lang":"en","title":"Changed","app_pro_key":"s:app","lastupdate":20},
+        {"id":-2147483648,"lang":"ja","title":"Low"},{"id":"2147483647","lang":"zh-Hant","title":"High"}])");
+    Settings::standardSettings().removeObjectForKey("v_key_update_app_info_4_en_1");
+    store.getDataFromServer("en", 1, 200);
+    ASSERT_TRUE(spinUntil([&] { return stamped("v_key_update_app_info_4_en_1"); }));
+    EXPECT_EQ(store.getAppByServerID(700, "en")->appName(), "Changed");
+    EXPECT_EQ(store.getAppByServerID(INT32_MIN, "ja")->appName(), "Low");
+    EXPECT_EQ(store.getAppByServerID(INT32_MAX, "zh-Hant")->appName(), "High");
+}
+
+TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
+    insertApp("appServerID, appLanguage, appKey, adShow, adType", {900, "en", "own:app", "1", "4"});
+    ASSERT_TRUE(db->executeUpdate("DELETE FROM Notify_Info"));
+    ASSERT_TRUE(db->executeUpdate("INSERT INTO Notify_Info (lang, boxID, appServerID, notifyImg, imgPath) "
+                                  "VALUES ('en', 1, 3, '/n.png', 'en/1/notify-img.png')"));
+    struct Case {
+        const char* path;
+        const char* body;
+        std::function<void()> call;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":5,"lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","lastupdate":"9"})", [&] { store.getCarGoingAdfromServer("en"); },
+            "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","app_id":"x1","ad_img":"/ad/new.png","lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","app_id":true,"ad_img":"/ad/new.png","lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/app-lang-ad.php", R"({"id":"900x","ad_show":"0","ad_type":"2"})",
+            [&] { store.getADInfoFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/app-lang-ad.php", R"({"id":900,"ad_show":["0"],"ad_type":"2"})",
+            [&] { store.getADInfoFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/notify.php", R"({"apps_id":4,"app_img":["/evil.png"]})", [&] { store.getNotifyDataFromServer(1); },
+            "v_key_update_notify_info_4_en_1"},
+        {"/en/api/apps_url.php", R"({"url":"http://store.example/all","lastupdate":[12]})",
+            [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url"},
+        {"/en/api/about.php", R"({"lastupdate":{"a":9},"intro":"New"})",
+            [&] { store.checkIntroIsUpdateByLanguage("en"); }, "v_key_update_nimbolo_about_info_4_en"},
+    };
+    for (const Case& c : cases) {
+        server.route(c.path, c.body);
+        Settings::standardSettings().removeObjectForKey(c.stamp);
+        c.call();
+        ASSERT_TRUE(spinUntil([&] { return stamped(c.stamp); })) << c.body;
+        auto ad = db->executeQuery("SELECT adImg, appServerID FROM Vell_Ad WHERE lang = 'en'");
+        ASSERT_TRUE(ad.next());
+        EXPECT_EQ(ad.stringForColumn("adImg"), "/old.png") << c.body;
+        EXPECT_EQ(ad.intForColumn("appServerID"), 0) << c.body;
+        EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5) << c.body;
+        EXPECT_EQ(store.getAppByServerID(900, "en")->adShow(), "1") << c.body;
+        EXPECT_EQ(store.getAppByServerID(900, "en")->adType(), "4") << c.body;
+        EXPECT_EQ(store.getNotifyData(1, "en")->notifyImg(), "/n.png") << c.body;
+        EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all") << c.body;
+        EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
+    }
+    EXPECT_TRUE(server.requestsFor("/en/ad/new.png").empty());
+    EXPECT_TRUE(server.requestsFor("/en/evil.png").empty());
+}
+
+TEST(ServerPath, DotSegmentsPlainOrEscapedCannotLeaveTheBasePath) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/img/1.png", true}, {"/img/a..b/x.png", true}, {"/img/my%20logo.png", true}, {"/api/x.php?p=../y", true},
+        {"/../../x", false}, {"/img/../x", false}, {"/img/./x", false}, {"/img/..", false}, {"/%2e%2e/x", false},
+        {"/%2E%2e/x", false}, {"/img/%2e/x", false}, {"/img%2f..%2fx", false}, {"/img/%5c..", false},
+        {"/img/%00x", false}, {"//evil.example/x", false}, {"/a\\b", false}, {"/a b", false}, {"x.png", false},
+    };
+    for (const auto& [path, accepted] : cases) EXPECT_EQ(isServerRelativePath(path), accepted) << path;
 }
 
 }  // namespace
