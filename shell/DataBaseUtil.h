@@ -129,6 +129,27 @@ public:
     /// A handler of a request's reply, chosen per request.
     using RequestHandler = void (DataBaseUtil::*)(HttpRequest& request);
 
+    /// What the catalogue server may send, per kind of reply. A reply over its limit, or still
+    /// arriving at the deadline, fails like an unreachable server: logged, nothing stored.
+    struct ReplyLimits {
+        /// JSON replies (the app lists and every single-row reply). A real list of a few hundred
+        /// apps with their introductions is well under 1 MiB; 4 MiB leaves room without letting a
+        /// broken server fill the database.
+        std::size_t jsonBytes = 4u << 20;
+        /// Logos, the car-trip ad, notice and own-ad images: a full-screen PNG at double scale
+        /// stays under 4 MiB; pictures are decoded with their own limits afterwards.
+        std::size_t imageBytes = 4u << 20;
+        /// The theme archive: a few dozen full-screen frames.
+        std::size_t archiveBytes = 32u << 20;
+        /// From start to the last byte of any request, beside the 30-second inactivity time-out:
+        /// cuts off a server that keeps the request open by sending a byte now and then.
+        double deadlineSeconds = 120;
+    };
+    /// The limits in force.
+    static const ReplyLimits& replyLimits();
+    /// Replaces the limits for requests started from now on (tests lower them).
+    static void setReplyLimits(ReplyLimits limits);
+
     /// Asks "/api/lastupdate.php" whether the list of box changed; a newer mark starts getDataFromServer.
     void checkBySettingLastUpdate(int32_t boxID);
     /// Fetches the list of language and box changed since the local mark and merges it into Apps_Info.
@@ -186,7 +207,8 @@ public:
     HttpDownloadQueue* downloadDataFromUrl(const std::string& url, const std::string& path);
     /// Downloads url to the image root + "/<language>/ad-img/ad.png" and starts the queue.
     void saveCustomAdImg(const std::string& url);
-    /// A 30-second GET of url reporting to finish or fail, remembered as the most recent request; not started.
+    /// A GET of url (30-second inactivity time-out, the JSON size limit and the deadline of
+    /// replyLimits) reporting to finish or fail, remembered as the most recent request; not started.
     std::shared_ptr<HttpRequest> requestUrl(const std::string& url, RequestHandler finish, RequestHandler fail);
     void imageDownloadComplete(const HttpDownloadQueue::Download& download);
     void imageDownloadFailed(const HttpDownloadQueue::Download& download);

@@ -258,7 +258,9 @@ void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
 
 void DataBaseUtil::getWallpaperImageFromUrl(const std::string& url)
 {
-    requestUrl(url, &DataBaseUtil::getWallpaperImageFinish, &DataBaseUtil::getWallpaperImageFaild)->startAsynchronous();
+    auto request = requestUrl(url, &DataBaseUtil::getWallpaperImageFinish, &DataBaseUtil::getWallpaperImageFaild);
+    request->setMaxResponseBytes(replyLimits().archiveBytes);
+    request->startAsynchronous();
 }
 
 void DataBaseUtil::getWallpaperImageFinish(HttpRequest& request)
@@ -350,7 +352,9 @@ void DataBaseUtil::getNimboloAdUrlFinished(HttpRequest& request)
     const std::string url = serverUrl(reply["image"].stringValue());
     if (url.empty())
         return;
-    requestUrl(url, &DataBaseUtil::getNimboloAdImageFinished, &DataBaseUtil::getNimboloAdImageFailed)->startAsynchronous();
+    auto image = requestUrl(url, &DataBaseUtil::getNimboloAdImageFinished, &DataBaseUtil::getNimboloAdImageFailed);
+    image->setMaxResponseBytes(replyLimits().imageBytes);
+    image->startAsynchronous();
     Settings::standardSettings().setString(text, kOwnAdJsonKey);
 }
 

@@ -141,10 +141,23 @@ struct DataBaseUtil::MergeRules {
     bool adColumns;      // "ad_show", "ad_frame_show", "ad_type", "ad_frame_type", "ad_img_lastupdate"
 };
 
+namespace {
+DataBaseUtil::ReplyLimits& limitsInForce() {
+    static DataBaseUtil::ReplyLimits limits;
+    return limits;
+}
+}  // namespace
+
+const DataBaseUtil::ReplyLimits& DataBaseUtil::replyLimits() { return limitsInForce(); }
+
+void DataBaseUtil::setReplyLimits(ReplyLimits limits) { limitsInForce() = limits; }
+
 std::shared_ptr<HttpRequest> DataBaseUtil::requestUrl(const std::string& url, RequestHandler finish,
     RequestHandler fail) {
     auto request = HttpRequest::requestWithURL(url);
     request->setTimeOutSeconds(kRequestTimeOut);
+    request->setMaxResponseBytes(replyLimits().jsonBytes);
+    request->setDeadlineSeconds(replyLimits().deadlineSeconds);
     request->setDidFinish([this, finish](HttpRequest& r) { (this->*finish)(r); });
     request->setDidFail([this, fail](HttpRequest& r) { (this->*fail)(r); });
     request_ = request;
@@ -164,6 +177,8 @@ HttpDownloadQueue& DataBaseUtil::prepareDownloadQueue() {
     downloadQueue_->setDownloadFinished([this](const HttpDownloadQueue::Download& d) { imageDownloadComplete(d); });
     downloadQueue_->setDownloadFailed([this](const HttpDownloadQueue::Download& d) { imageDownloadFailed(d); });
     downloadQueue_->setShouldCancelAllRequestsOnFailure(false);
+    downloadQueue_->setMaxResponseBytes(replyLimits().imageBytes);
+    downloadQueue_->setDeadlineSeconds(replyLimits().deadlineSeconds);
     return *downloadQueue_;
 }
 

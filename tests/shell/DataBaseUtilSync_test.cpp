@@ -420,4 +420,44 @@ TEST(ServerPath, DotSegmentsPlainOrEscapedCannotLeaveTheBasePath) {
     for (const auto& [path, accepted] : cases) EXPECT_EQ(isServerRelativePath(path), accepted) << path;
 }
 
+TEST_F(SyncTest, RepliesOverALimitOrRedirectedToAnotherHostChangeNothing) {
+    const DataBaseUtil::ReplyLimits standard = DataBaseUtil::replyLimits();
+    DataBaseUtil::setReplyLimits({1024, 1024, 1024, 0.3});
+    HttpTestServer other;
+    const std::string list = R"([{"id":801,"lang":"en","title":"Foreign","app_pro_key":"f:app","img_update":9,
+        "app_img":"/img/801.png"}])";
+    other.route("/en/api/box.php", list);
+    other.route("/en/img/801.png", Response{200, "FOREIGN", "image/png"});
+    Response dripping{200, list, "application/json"};
+    dripping.mode = Response::Mode::Drip;
+    dripping.dripIntervalMs = 20;
+    const std::string padded = list.substr(0, list.size() - 1) + std::string(1024, ' ') + "]";
+    const std::pair<const char*, Response> cases[] = {
+        {"dripping", dripping},
+        {"too large", Response{200, padded, "application/json"}},
+        {"redirected", HttpTestServer::redirectTo(other.baseUrl() + "/en/api/box.php")},
+    };
+    for (const auto& [name, reply] : cases) {
+        LogCapture::lines().clear();
+        server.route("/en/api/box.php", reply);
+        store.getDataFromServer("en", 1, 300);
+        ASSERT_TRUE(spinUntil([&] { return logged("Get Data From Server is Faild. The error is : "); })) << name;
+        EXPECT_TRUE(logged("HTTP request refused")) << name;
+        EXPECT_EQ(store.getSettingLastupdate("en", 1), 100) << name;
+        EXPECT_FALSE(stamped("v_key_update_app_info_4_en_1")) << name;
+    }
+    // A logo redirected to another host leaves the stored logo as it was.
+    std::filesystem::create_directories(root() + "/logo/802");
+    std::ofstream(root() + "/logo/802/icon.png") << "OWN";
+    server.route("/en/img/802.png", HttpTestServer::redirectTo(other.baseUrl() + "/en/img/801.png"));
+    store.downloadAppServerImage(802, "/img/802.png", "logo/802/icon.png");
+    ASSERT_TRUE(spinUntil([&] { return logged("Down Image From Server is Faild."); }));
+    EXPECT_EQ(readFile(root() + "/logo/802/icon.png"), "OWN");
+    EXPECT_TRUE(other.requests().empty());
+    auto rows = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.intForColumn("n"), 0);
+    DataBaseUtil::setReplyLimits(standard);
+}
+
 }  // namespace
