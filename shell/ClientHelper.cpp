@@ -82,6 +82,8 @@ std::string ClientHelper::getFullImagePath(const std::string& relativePath) {
 }
 
 void ClientHelper::copyDefaultResourcesToDocuments() {
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
     Settings& settings = Settings::standardSettings();
     const std::string key =
         "v_key" + Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
