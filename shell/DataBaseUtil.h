@@ -14,6 +14,7 @@
 #include "platform/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,15 +117,23 @@ private:
         int32_t serverMark);
     int32_t markOf(const std::string& sql, const std::vector<Value>& args, const std::string& column);
 
+    void forgetConnection();
+
     std::pair<uint64_t, uint64_t> dbFile_;  // device and inode of the file db_ opened
     std::unique_ptr<SqliteDatabase> db_;    // the process-wide connection, opened on first use
+    uint64_t connectionGeneration_ = 0;     // changes whenever db_ is closed or replaced
 
 public:
     // Server synchronisation
     // Keeps the catalogue in step with the catalogue server (ClientHelper::getServerApiHostName):
     // each request is a GET with a 30-second time-out whose handler runs on the main thread; nothing
     // waits for a reply. Everything a reply holds is untrusted: values are bound, image paths are
-    // checked before they reach the file system, and a reply of the wrong shape counts as nothing new.
+    // checked before they reach the file system, a record or single-row reply whose identity or
+    // fields are malformed is skipped with a log line, and a reply of the wrong shape counts as
+    // nothing new. An app list is merged in one transaction, in slices of a few milliseconds on
+    // the main thread (a large reply is parsed on a thread of its own first); its mark, stamp and
+    // logo downloads follow the last slice. Lists are merged one at a time, in order of arrival;
+    // closing or replacing the connection abandons the merges in progress (rolled back).
 
     /// A handler of a request's reply, chosen per request.
     using RequestHandler = void (DataBaseUtil::*)(HttpRequest& request);
@@ -226,8 +235,12 @@ private:
         RequestHandler fail, HttpRequest::UserInfo userInfo = {});
     HttpDownloadQueue& prepareDownloadQueue();
     void startBoxFetch(const std::string& language, int32_t boxID, int32_t serverLastUpdate, RequestHandler finish);
-    void finishBoxFetch(HttpRequest& request, const MergeRules& rules);
-    void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules);
+    void finishBoxFetch(HttpRequest& request, const MergeRules& rules, std::string stampKey);
+    struct ListMerge;
+    void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules, std::function<void()> then);
+    void startNextMerge();
+    void mergeSlice(const std::shared_ptr<ListMerge>& merge);
+    bool isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const;
     void mergeApp(const Value& item, int32_t boxID, const MergeRules& rules);
     void queueLogos(SingleApp& app, bool isNew);
     bool queueServerImage(const std::string& serverPath, const std::string& localPath);
@@ -235,6 +248,7 @@ private:
 
     std::shared_ptr<HttpDownloadQueue> downloadQueue_;  // image downloads, made on first use
     std::shared_ptr<HttpRequest> request_;             // the most recent request
+    std::deque<std::shared_ptr<ListMerge>> merges_;     // list replies to merge in order; the front one runs
 
 public:
     // Shared keychain items: the theme archive, the shop link and the own ad that the maker's apps

@@ -1,6 +1,7 @@
 // DataBaseUtil's shared keychain items: the theme archive, the shop link and the own ad.
 #include "shell/DataBaseUtil.h"
 
+#include "shell/BackgroundJobs.h"
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
 #include "shell/ServerPath.h"
@@ -16,12 +17,9 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -154,56 +152,9 @@ bool installTheme(const Value::Data& archive, const std::string& language)
 }
 
 // The short-lived threads that write the theme item; joined before the process ends.
-class KeychainWrites {
-public:
-    ~KeychainWrites() { waitAll(); }
-
-    void start(std::function<void()> job)
-    {
-        std::lock_guard lock(mutex_);
-        reapFinished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        running_.push_back({ std::thread([job = std::move(job), done] {
-            job();
-            done->store(true);
-        }),
-            done });
-    }
-
-    void waitAll()
-    {
-        std::vector<Running> joining;
-        {
-            std::lock_guard lock(mutex_);
-            joining.swap(running_);
-        }
-        for (Running& running : joining)
-            running.thread.join();
-    }
-
-private:
-    struct Running {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
-    void reapFinished()
-    {
-        std::erase_if(running_, [](Running& running) {
-            if (!running.done->load())
-                return false;
-            running.thread.join();
-            return true;
-        });
-    }
-
-    std::mutex mutex_;
-    std::vector<Running> running_;
-};
-
-KeychainWrites& keychainWrites()
+BackgroundJobs& keychainWrites()
 {
-    static KeychainWrites writes;
+    static BackgroundJobs writes;
     return writes;
 }
 

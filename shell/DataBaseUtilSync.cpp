@@ -2,6 +2,7 @@
 // the image download queue and the refresh stamps.
 #include "shell/DataBaseUtil.h"
 
+#include "shell/BackgroundJobs.h"
 #include "shell/CatalogueNumbers.h"
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
@@ -12,8 +13,10 @@
 #include "platform/MainLoop.h"
 #include "platform/Parse.h"
 #include "platform/Settings.h"
+#include "platform/SharedGLContext.h"
 #include "platform/SqliteDatabase.h"
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -21,6 +24,17 @@
 namespace {
 
 constexpr double kRequestTimeOut = 30;
+// List replies up to this size are parsed on the main thread (a few milliseconds); larger ones on
+// a thread of their own.
+constexpr std::size_t kInlineParseBytes = 256u << 10;
+// How long one slice of a list merge may hold the main thread before the loop runs again.
+constexpr std::chrono::milliseconds kMergeSlice{8};
+
+// The threads parsing large list replies; joined before the process ends.
+BackgroundJobs& listParses() {
+    static BackgroundJobs parses;
+    return parses;
+}
 
 // The reply's JSON; a null value when the body is no UTF-8 text or not JSON.
 Value replyJson(const HttpRequest& request) {
@@ -244,19 +258,25 @@ void DataBaseUtil::startBoxFetch(const std::string& language, int32_t boxID, int
 }
 
 void DataBaseUtil::getDataFromServerFinish(HttpRequest& request) {
-    finishBoxFetch(request, {true, true, false});
-    setIsNeedUpdate("v_key_update_app_info_4_" + currentLanguage() + "_" + userText(request, "request_box_id"));
+    finishBoxFetch(request, {true, true, false},
+        "v_key_update_app_info_4_" + currentLanguage() + "_" + userText(request, "request_box_id"));
 }
 
-void DataBaseUtil::getAllDataFromServerFinish(HttpRequest& request) { finishBoxFetch(request, {false, false, true}); }
+void DataBaseUtil::getAllDataFromServerFinish(HttpRequest& request) {
+    finishBoxFetch(request, {false, false, true}, {});
+}
 
-// Merges a box list, stores the server mark its check saw and starts the logo downloads.
-void DataBaseUtil::finishBoxFetch(HttpRequest& request, const MergeRules& rules) {
+// Merges a box list; once merged, stores the server mark its check saw, starts the logo downloads
+// and stamps stampKey (when given).
+void DataBaseUtil::finishBoxFetch(HttpRequest& request, const MergeRules& rules, std::string stampKey) {
     const int32_t boxID = userNumber(request, "request_box_id");
-    mergeApps(request, boxID, rules);
-    updateLocalLastUpdate(userNumber(request, "request_server_last_update"), boxID);
-    vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
-    prepareDownloadQueue().go();
+    const int32_t mark = userNumber(request, "request_server_last_update");
+    mergeApps(request, boxID, rules, [this, boxID, mark, stampKey] {
+        updateLocalLastUpdate(mark, boxID);
+        vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
+        prepareDownloadQueue().go();
+        if (!stampKey.empty()) setIsNeedUpdate(stampKey);
+    });
 }
 
 void DataBaseUtil::getDataFromServerFaild(HttpRequest& request) {
@@ -273,23 +293,92 @@ void DataBaseUtil::getRecDataFromServer(const std::string& language, int32_t box
 
 void DataBaseUtil::getRecDataFromServerFinish(HttpRequest& request) {
     const int32_t boxID = userNumber(request, "rec_request_box_id");
-    mergeApps(request, boxID, {false, true, false});
-    updateRecSettingLastUpdate(userNumber(request, "rec_request_server_last_update"), boxID);
-    vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
-    prepareDownloadQueue().go();
+    const int32_t mark = userNumber(request, "rec_request_server_last_update");
+    mergeApps(request, boxID, {false, true, false}, [this, boxID, mark] {
+        updateRecSettingLastUpdate(mark, boxID);
+        vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
+        prepareDownloadQueue().go();
+    });
 }
 
 void DataBaseUtil::getRecDataFromServerFaild(HttpRequest&) {}
 
-// Merges every app object of the reply's array; any other reply is an empty list.
-void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules) {
+// One list reply on its way into the catalogue.
+struct DataBaseUtil::ListMerge {
+    std::string body;                 // the reply's text, until parsed
+    Value list;                       // the parsed reply; anything but an array is an empty list
+    std::size_t next = 0;             // the next element to merge
+    int32_t boxID = 0;                // the box the list belongs to
+    MergeRules rules{};               // which keys are read
+    std::function<void()> then;       // runs after the last slice has been committed
+    bool started = false;             // parsing or merging has begun
+    bool ownsTransaction = false;     // this merge's BEGIN succeeded
+    uint64_t generation = 0;          // the connection it began on
+};
+
+// Queues the reply's list; it is merged, and then runs, after the lists that came before it.
+void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules,
+    std::function<void()> then) {
     prepareDownloadQueue();
-    const Value list = replyJson(request);
-    for (const Value& item : list.asArray()) {
+    auto merge = std::make_shared<ListMerge>();
+    merge->body = request.responseString();
+    merge->boxID = boxID;
+    merge->rules = rules;
+    merge->then = std::move(then);
+    merges_.push_back(std::move(merge));
+    startNextMerge();
+}
+
+// Starts the front merge unless it runs already: a small reply is parsed and merged at once
+// (within the slice budget), a larger one is parsed on a thread of its own first.
+void DataBaseUtil::startNextMerge() {
+    if (merges_.empty() || merges_.front()->started) return;
+    std::shared_ptr<ListMerge> merge = merges_.front();
+    merge->started = true;
+    merge->generation = connectionGeneration_;
+    if (merge->body.size() <= kInlineParseBytes) {
+        merge->list = parseJson(std::exchange(merge->body, {})).value_or(Value());
+        return mergeSlice(merge);
+    }
+    listParses().start([this, merge] {
+        Value list = parseJson(merge->body).value_or(Value());
+        runOnMainThread([this, merge, list = std::move(list)]() mutable {
+            merge->body.clear();
+            merge->list = std::move(list);
+            if (isCurrentMerge(merge)) mergeSlice(merge);
+        });
+    });
+}
+
+bool DataBaseUtil::isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const {
+    return !merges_.empty() && merges_.front() == merge && merge->generation == connectionGeneration_;
+}
+
+// Merges elements until the slice's time is up, then lets the loop run and continues; after the
+// last element, commits and runs the merge's continuation.
+void DataBaseUtil::mergeSlice(const std::shared_ptr<ListMerge>& merge) {
+    SqliteDatabase* db = openDbConnection();
+    if (!isCurrentMerge(merge)) return;  // the connection was replaced: the merge went with it
+    if (db && !merge->ownsTransaction && merge->next == 0)
+        merge->ownsTransaction = db->executeStatements("BEGIN IMMEDIATE");
+    const Value::Array& items = merge->list.asArray();
+    const auto sliceEnd = std::chrono::steady_clock::now() + kMergeSlice;
+    while (merge->next < items.size() && std::chrono::steady_clock::now() < sliceEnd) {
+        const Value& item = items[merge->next++];
         const std::string malformed = malformedApp(item);
-        if (malformed.empty()) mergeApp(item, boxID, rules);
+        if (malformed.empty()) mergeApp(item, merge->boxID, merge->rules);
         else logMalformed("app record", malformed);
     }
+    if (merge->next < items.size()) {
+        runOnMainThread([this, merge] {
+            if (isCurrentMerge(merge)) mergeSlice(merge);
+        });
+        return;
+    }
+    if (merge->ownsTransaction && db) db->executeStatements("COMMIT");
+    merges_.pop_front();
+    if (merge->then) merge->then();
+    startNextMerge();
 }
 
 // Copies one well-formed app object of a reply into its record and writes it when it is new or newer.

@@ -460,4 +460,33 @@ TEST_F(SyncTest, RepliesOverALimitOrRedirectedToAnotherHostChangeNothing) {
     DataBaseUtil::setReplyLimits(standard);
 }
 
+TEST_F(SyncTest, LargeListIsMergedInSlicesAsOneTransaction) {
+    constexpr int kApps = 2500;  // about 300 KB: parsed on a thread of its own
+    std::string list = "[";
+    for (int id = 1; id <= kApps; ++id)
+        list += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) +
+            R"(,"lang":"en","title":"App with a name long enough to count","app_pro_key":"k)" + std::to_string(id) +
+            R"(:app","cata_id":"2","del":"0","intro":"An introduction of some length for each app."})";
+    server.route("/en/api/box.php", list + "]");
+    const auto count = [](SqliteDatabase& connection) {
+        auto rows = connection.executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+        return rows.next() ? rows.intForColumn("n") : -1;  // -1: busy while the merge commits
+    };
+    bool slicedAndUnseen = false;  // the store had merged part of the list while no other reader saw any
+    bool partialSeen = false;      // another reader saw part of the list
+    store.getDataFromServer("en", 1, 300);
+    ASSERT_TRUE(spinUntil([&] {
+        const int merged = count(*store.openDbConnection());
+        const int seen = count(*db);
+        slicedAndUnseen = slicedAndUnseen || (merged > 0 && merged < kApps && seen == 0);
+        partialSeen = partialSeen || (seen > 0 && seen < kApps);
+        return stamped("v_key_update_app_info_4_en_1");
+    }, 60000));
+    EXPECT_TRUE(slicedAndUnseen);
+    EXPECT_FALSE(partialSeen);
+    EXPECT_EQ(count(*db), kApps);
+    EXPECT_EQ(store.getSettingLastupdate("en", 1), 300);
+    EXPECT_EQ(store.getAppByServerID(kApps, "en")->appKey(), "k2500:app");
+}
+
 }  // namespace
