@@ -312,6 +312,7 @@ struct DataBaseUtil::ListMerge {
     MergeRules rules{};               // which keys are read
     std::function<void()> then;       // runs after the last slice has been committed
     bool started = false;             // parsing or merging has begun
+    bool parsedAside = false;         // the reply was parsed on a thread of its own
     bool ownsTransaction = false;     // this merge's BEGIN succeeded
     uint64_t generation = 0;          // the connection it began on
 };
@@ -340,6 +341,7 @@ void DataBaseUtil::startNextMerge() {
         merge->list = parseJson(std::exchange(merge->body, {})).value_or(Value());
         return mergeSlice(merge);
     }
+    merge->parsedAside = true;
     listParses().start([this, merge] {
         Value list = parseJson(merge->body).value_or(Value());
         runOnMainThread([this, merge, list = std::move(list)]() mutable {
@@ -377,6 +379,8 @@ void DataBaseUtil::mergeSlice(const std::shared_ptr<ListMerge>& merge) {
     }
     if (merge->ownsTransaction && db) db->executeStatements("COMMIT");
     merges_.pop_front();
+    // Freeing a large parsed list takes longer than a frame: it goes on the thread that parsed it.
+    if (merge->parsedAside) listParses().start([list = std::exchange(merge->list, Value())] {});
     if (merge->then) merge->then();
     startNextMerge();
 }
