@@ -131,8 +131,8 @@ public:
     // checked before they reach the file system, a record or single-row reply whose identity or
     // fields are malformed is skipped with a log line, and a reply of the wrong shape counts as
     // nothing new. An app list is merged in one transaction, in slices of a few milliseconds on
-    // the main thread (a large reply is parsed on a thread of its own first); its mark, stamp and
-    // logo downloads follow the last slice. Lists are merged one at a time, in order of arrival;
+    // the main thread (a large reply is parsed on a thread of its own first); its mark (in the same
+    // transaction), stamp and logo downloads follow the last slice. Lists are merged one at a time, in order of arrival;
     // closing or replacing the connection abandons the merges in progress (rolled back).
 
     /// A handler of a request's reply, chosen per request.
@@ -240,6 +240,7 @@ private:
     void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules, std::function<void()> then);
     void startNextMerge();
     void mergeSlice(const std::shared_ptr<ListMerge>& merge);
+    bool mergeElements(ListMerge& merge);
     bool isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const;
     void mergeApp(const Value& item, int32_t boxID, const MergeRules& rules);
     void queueLogos(SingleApp& app, bool isNew);

@@ -310,9 +310,10 @@ struct DataBaseUtil::ListMerge {
     std::size_t next = 0;             // the next element to merge
     int32_t boxID = 0;                // the box the list belongs to
     MergeRules rules{};               // which keys are read
-    std::function<void()> then;       // runs after the last slice has been committed
+    std::function<void()> then;       // runs after the last slice, before the commit
     bool started = false;             // parsing or merging has begun
     bool parsedAside = false;         // the reply was parsed on a thread of its own
+    bool committing = false;          // every element is merged; the commit waits for the next turn
     bool ownsTransaction = false;     // this merge's BEGIN succeeded
     uint64_t generation = 0;          // the connection it began on
 };
@@ -356,33 +357,44 @@ bool DataBaseUtil::isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const
     return !merges_.empty() && merges_.front() == merge && merge->generation == connectionGeneration_;
 }
 
-// Merges elements until the slice's time is up, then lets the loop run and continues; after the
-// last element, commits and runs the merge's continuation.
+// Merges one slice of the list; once every element is in, runs the merge's continuation and
+// commits, otherwise lets the loop run and continues.
 void DataBaseUtil::mergeSlice(const std::shared_ptr<ListMerge>& merge) {
     SqliteDatabase* db = openDbConnection();
     if (!isCurrentMerge(merge)) return;  // the connection was replaced: the merge went with it
     if (db && !merge->ownsTransaction && merge->next == 0)
         merge->ownsTransaction = db->executeStatements("BEGIN IMMEDIATE");
-    const Value::Array& items = merge->list.asArray();
-    const auto sliceEnd = std::chrono::steady_clock::now() + kMergeSlice;
-    while (merge->next < items.size() && std::chrono::steady_clock::now() < sliceEnd) {
-        const Value& item = items[merge->next++];
-        const std::string malformed = malformedApp(item);
-        if (malformed.empty()) mergeApp(item, merge->boxID, merge->rules);
-        else logMalformed("app record", malformed);
-    }
-    if (merge->next < items.size()) {
+    if (!mergeElements(*merge)) {
         runOnMainThread([this, merge] {
             if (isCurrentMerge(merge)) mergeSlice(merge);
         });
         return;
     }
-    if (merge->ownsTransaction && db) db->executeStatements("COMMIT");
     merges_.pop_front();
+    if (merge->then) merge->then();  // inside the transaction: the list and its mark commit together
+    if (merge->ownsTransaction && db) db->executeStatements("COMMIT");
     // Freeing a large parsed list takes longer than a frame: it goes on the thread that parsed it.
     if (merge->parsedAside) listParses().start([list = std::exchange(merge->list, Value())] {});
-    if (merge->then) merge->then();
     startNextMerge();
+}
+
+// Merges elements until the slice's time is up; true when the merge may be committed in this
+// turn. The commit and what follows it take a few milliseconds more, so after a long slice they
+// wait for the next turn.
+bool DataBaseUtil::mergeElements(ListMerge& merge) {
+    const Value::Array& items = merge.list.asArray();
+    const auto sliceEnd = std::chrono::steady_clock::now() + kMergeSlice;
+    while (merge.next < items.size() && std::chrono::steady_clock::now() < sliceEnd) {
+        const Value& item = items[merge.next++];
+        const std::string malformed = malformedApp(item);
+        if (malformed.empty()) mergeApp(item, merge.boxID, merge.rules);
+        else logMalformed("app record", malformed);
+    }
+    if (merge.next < items.size()) return false;
+    const bool sliceSpent = std::chrono::steady_clock::now() > sliceEnd - kMergeSlice / 2;
+    if (!sliceSpent || merge.committing) return true;
+    merge.committing = true;
+    return false;
 }
 
 // Copies one well-formed app object of a reply into its record and writes it when it is new or newer.
