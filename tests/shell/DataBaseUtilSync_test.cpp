@@ -446,13 +446,17 @@ TEST_F(SyncTest, RepliesOverALimitOrRedirectedToAnotherHostChangeNothing) {
         EXPECT_EQ(store.getSettingLastupdate("en", 1), 100) << name;
         EXPECT_FALSE(stamped("v_key_update_app_info_4_en_1")) << name;
     }
-    // A logo redirected to another host leaves the stored logo as it was.
+    // A logo redirected to another host, or larger than the image limit, leaves the stored logo as it was.
     std::filesystem::create_directories(root() + "/logo/802");
     std::ofstream(root() + "/logo/802/icon.png") << "OWN";
     server.route("/en/img/802.png", HttpTestServer::redirectTo(other.baseUrl() + "/en/img/801.png"));
-    store.downloadAppServerImage(802, "/img/802.png", "logo/802/icon.png");
-    ASSERT_TRUE(spinUntil([&] { return logged("Down Image From Server is Faild."); }));
-    EXPECT_EQ(readFile(root() + "/logo/802/icon.png"), "OWN");
+    server.route("/en/img/802big.png", Response{200, std::string(1025, 'L'), "image/png"});
+    for (const char* path : {"/img/802.png", "/img/802big.png"}) {
+        LogCapture::lines().clear();
+        store.downloadAppServerImage(802, path, "logo/802/icon.png");
+        ASSERT_TRUE(spinUntil([&] { return logged("Down Image From Server is Faild."); })) << path;
+        EXPECT_EQ(readFile(root() + "/logo/802/icon.png"), "OWN") << path;
+    }
     EXPECT_TRUE(other.requests().empty());
     auto rows = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
     ASSERT_TRUE(rows.next());
