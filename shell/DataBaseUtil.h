@@ -291,6 +291,10 @@ public:
     void getNimboloAdImageFailed(HttpRequest&) {}
     /// Waits until the theme item writes started on background threads have ended.
     static void waitForKeychainWrites();
+    /// Clears what a theme install cut short by a killed process left: the downloaded archive in
+    /// Documents and the staging copies beside the theme folders; a theme folder that was moved
+    /// aside and not yet replaced is put back. Called at start, before any install can run.
+    static void removeInterruptedThemeInstall();
 
     /// The settings key of the built-in shop page address, and its value when the setting is absent.
     static constexpr const char* kDefaultShopUrlKey = "ShopDefaultUrl";

@@ -245,6 +245,20 @@ void DataBaseUtil::setKeychainItem(const std::vector<KeychainFieldValue>& values
 
 void DataBaseUtil::waitForKeychainWrites() { keychainWrites().waitAll(); }
 
+void DataBaseUtil::removeInterruptedThemeInstall()
+{
+    std::error_code error;
+    fs::remove(FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName), error);
+    for (const char* language : { "zh-Hans", "zh-Hant", "ja", "en" }) {
+        const fs::path folder = fs::path(FileManagerUtil::getCachesPath()) / language;
+        const fs::path old = folder.string() + ".old";
+        fs::remove_all(folder.string() + ".unpacking", error);
+        if (!fs::exists(folder, error) && fs::is_directory(old, error))
+            fs::rename(old, folder, error);
+        fs::remove_all(old, error);
+    }
+}
+
 void DataBaseUtil::checkMalloraUrl()
 {
     const std::string language = ClientHelper::getLocalLanguage();
