@@ -504,7 +504,7 @@ Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFla
     if (!reply.isDictionary()) return nullptr;
     if (!recordId(reply["id"]) ||
         !fieldsAreText(reply, {"ad_type", "ad_frame_type", "ad_img_lastupdate", "ad_show", "ad_frame_show"})) {
-        logMalformed("ad settings reply", "id");
+        logMalformed("ad settings reply", "id or text");
         return nullptr;
     }
     Ref<SingleApp> app = makeRef<SingleApp>();
@@ -588,9 +588,9 @@ void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     HttpDownloadQueue& queue = prepareDownloadQueue();
     const Value reply = replyJson(request);
     const std::string language = reply["lang"].isString() ? reply["lang"].asString() : std::string();
-    const bool wellFormed = isIdOrAbsent(reply["app_id"]) && reply["ad_img"].isString() &&
-        fieldsAreText(reply, {"ad_url", "ad_name", "lastupdate"});
-    if (reply.isDictionary() && isLanguageCode(language) && !wellFormed) logMalformed("car-trip ad", "ad_img");
+    const bool wellFormed =
+        isIdOrAbsent(reply["app_id"]) && fieldsAreText(reply, {"ad_img", "ad_url", "ad_name", "lastupdate"});
+    if (reply.isDictionary() && isLanguageCode(language) && !wellFormed) logMalformed("car-trip ad", "app_id or text");
     if (reply.isDictionary() && isLanguageCode(language) && wellFormed) {
         Ref<VellAdModel> ad = makeRef<VellAdModel>();
         if (!textOf(reply["app_id"]).empty()) ad->setAppServerID(*recordId(reply["app_id"]));
@@ -621,9 +621,8 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     const std::string language = currentLanguage();
     const std::string box = std::to_string(userNumber(request, "notify_box_id"));
-    const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && reply["app_img"].isString() &&
-        fieldsAreText(reply, {"app_url", "is_shield"});
-    if (reply.isDictionary() && !wellFormed) logMalformed("notice", "app_img");
+    const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && fieldsAreText(reply, {"app_img", "app_url", "is_shield"});
+    if (reply.isDictionary() && !wellFormed) logMalformed("notice", "apps_id or text");
     if (reply.isDictionary() && wellFormed) {
         const std::string imgPath = language + "/" + box + "/notify-img.png";
         makeFolder(language + "/" + box);

@@ -371,10 +371,10 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         const char* stamp;
     };
     const Case cases[] = {
-        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":5,"lastupdate":"9"})",
+        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":["/ad/new.png"],"lastupdate":"9"})",
             [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
-        {"/en/api/box_ad.php", R"({"lang":"en","lastupdate":"9"})", [&] { store.getCarGoingAdfromServer("en"); },
-            "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":{"src":"/ad/new.png"},"lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
         {"/en/api/box_ad.php", R"({"lang":"en","app_id":"x1","ad_img":"/ad/new.png","lastupdate":"9"})",
             [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
         {"/en/api/box_ad.php", R"({"lang":"en","app_id":true,"ad_img":"/ad/new.png","lastupdate":"9"})",
