@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include "platform/Convert.h"
+#include "platform/Log.h"
 #include "platform/NetworkManager.h"
 #include "platform/Utf8.h"
 
@@ -11,11 +12,18 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,21 +42,30 @@ QByteArray formBody(const std::vector<std::pair<std::string, std::string>>& fiel
 
 }  // namespace
 
-// The reply in flight and the inactivity timer that guards it. Both are Qt objects deleted
-// later from the event loop, never from inside one of their own signals.
+// The reply in flight, the body read so far and the timers that guard it. The Qt objects are
+// deleted later from the event loop, never from inside one of their own signals.
 struct HttpRequest::Impl {
     QPointer<QNetworkReply> reply;
-    QPointer<QTimer> timer;  // a child of the reply
-    bool timedOut = false;
+    QPointer<QTimer> timer;     // inactivity, a child of the reply
+    QPointer<QTimer> deadline;  // start to last byte, a child of the reply
+    QByteArray body;            // read as it arrives, so the limit counts what was really received
+    std::string refusal;        // why the request was cut off, when it was
 
     ~Impl() { release(true); }
 
     static QNetworkReply* send(const HttpRequest& owner, const QUrl& address);
     void watch(HttpRequest& owner);
+    void guardLimits(HttpRequest& owner);
+    // Cuts the transfer off with reason (logged), reported when the reply finishes.
+    void refuse(const HttpRequest& owner, std::string reason);
+    // Reads what arrived into body; false (refused) once it exceeds the owner's limit.
+    bool drain(const HttpRequest& owner);
+    std::string failure(int status) const;
 
     // Lets the reply go without letting it report; aborts it when it is still running.
     void release(bool abort) {
         if (timer) timer->stop();
+        if (deadline) deadline->stop();
         if (!reply) return;
         QNetworkReply* r = reply;
         reply = nullptr;
@@ -97,12 +114,15 @@ void HttpRequest::startAsynchronous() {
 
 QNetworkReply* HttpRequest::Impl::send(const HttpRequest& owner, const QUrl& address) {
     QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
     if (owner.form_.empty()) return manager()->get(request);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     return manager()->post(request, formBody(owner.form_));
 }
 
-// Arms the inactivity timer (restarted by any traffic) and reports when the reply ends.
+// Arms the inactivity timer (restarted by any traffic) and the deadline, and reports when the
+// reply ends.
 void HttpRequest::Impl::watch(HttpRequest& owner) {
     Impl* impl = this;
     QNetworkReply* r = reply;
@@ -110,22 +130,70 @@ void HttpRequest::Impl::watch(HttpRequest& owner) {
     impl->timer->setSingleShot(true);
     impl->timer->setInterval(saturatingCast<int>(owner.timeOutSeconds_ * 1000, 0));
     QObject::connect(impl->timer, &QTimer::timeout, r, [impl, r] {
-        impl->timedOut = true;
+        if (impl->refusal.empty()) impl->refusal = "The request timed out";
         r->abort();
     });
     auto activity = [impl] { impl->timer->start(); };
     QObject::connect(r, &QNetworkReply::downloadProgress, r, activity);
     QObject::connect(r, &QNetworkReply::uploadProgress, r, activity);
+    guardLimits(owner);
     QObject::connect(r, &QNetworkReply::finished, r, [impl, r, owner = &owner] {
-        QByteArray bytes = r->isOpen() ? r->readAll() : QByteArray();
+        impl->drain(*owner);
         int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        std::string error;
-        if (impl->timedOut) error = "The request timed out";
-        else if (r->error() != QNetworkReply::NoError) error = r->errorString().toStdString();
-        else if (status < 200 || status > 299) error = "HTTP status " + std::to_string(status);
-        owner->complete(status, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        QByteArray bytes = impl->refusal.empty() ? std::exchange(impl->body, {}) : QByteArray();
+        owner->complete(status, std::vector<uint8_t>(bytes.begin(), bytes.end()), impl->failure(status));
     });
     impl->timer->start();
+}
+
+// The deadline, the size limit (announced or received) and the same-origin redirect rule.
+void HttpRequest::Impl::guardLimits(HttpRequest& owner) {
+    Impl* impl = this;
+    QNetworkReply* r = reply;
+    const HttpRequest* o = &owner;
+    impl->deadline = new QTimer(r);
+    impl->deadline->setSingleShot(true);
+    impl->deadline->setInterval(saturatingCast<int>(owner.deadlineSeconds_ * 1000, 0));
+    QObject::connect(impl->deadline, &QTimer::timeout, r, [impl, o] {
+        impl->refuse(*o, "The request took longer than " + std::to_string(o->deadlineSeconds_) + " seconds");
+    });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [impl, r, o] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toULongLong() > o->maxResponseBytes_)
+            impl->refuse(*o, "The reply announces more than " + std::to_string(o->maxResponseBytes_) + " bytes");
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [impl, o] { impl->drain(*o); });
+    impl->deadline->start();
+}
+
+void HttpRequest::Impl::refuse(const HttpRequest& owner, std::string reason) {
+    if (!refusal.empty() || !reply) return;
+    vxLog("HTTP request refused: %s (%s)", reason.c_str(), owner.url_.c_str());
+    refusal = std::move(reason);
+    body.clear();
+    reply->abort();
+}
+
+bool HttpRequest::Impl::drain(const HttpRequest& owner) {
+    if (!refusal.empty() || !reply || !reply->isOpen()) return refusal.empty();
+    const qint64 room = static_cast<qint64>(std::min<std::size_t>(owner.maxResponseBytes_, INT32_MAX)) - body.size();
+    // One byte more than the room shows that the reply is too large without reading all of it.
+    body += reply->read(room + 1);
+    if (static_cast<std::size_t>(body.size()) <= owner.maxResponseBytes_) return true;
+    refuse(owner, "The reply is larger than " + std::to_string(owner.maxResponseBytes_) + " bytes");
+    return false;
+}
+
+std::string HttpRequest::Impl::failure(int status) const {
+    if (!refusal.empty()) return refusal;
+    const QNetworkReply::NetworkError code = reply ? reply->error() : QNetworkReply::OperationCanceledError;
+    if (code == QNetworkReply::InsecureRedirectError || code == QNetworkReply::TooManyRedirectsError) {
+        vxLog("HTTP request refused: a redirect to another origin or too many redirects");
+        return "Redirect refused: " + reply->errorString().toStdString();
+    }
+    if (code != QNetworkReply::NoError) return reply->errorString().toStdString();
+    if (status < 200 || status > 299) return "HTTP status " + std::to_string(status);
+    return {};
 }
 
 void HttpRequest::cancel() {
@@ -188,6 +256,8 @@ void HttpDownloadQueue::startWaiting() {
         waiting_.erase(waiting_.begin());
         auto request = HttpRequest::requestWithURL(next.download.url);
         request->setTimeOutSeconds(next.timeOutSeconds);
+        request->setMaxResponseBytes(maxResponseBytes_);
+        request->setDeadlineSeconds(deadlineSeconds_);
         std::string destination = next.download.destinationPath;
         std::weak_ptr<bool> alive = alive_;
         auto ended = [this, alive, destination](HttpRequest& r) {
@@ -201,16 +271,35 @@ void HttpDownloadQueue::startWaiting() {
 }
 
 namespace {
-// Writes bytes to path through a temporary file beside it; the old file stays until the rename.
-std::string writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    QString target = QString::fromStdString(path);
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!file.commit()) return file.errorString().toStdString();
-    return {};
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return ::fsync(fd) == 0;
 }
+
+// Writes bytes to path through "<path>.download-<pid>-<n>" beside it, renamed onto path at the
+// end, so the old file stays until then; a temporary left by a killed process is removed at the
+// next start by the shell. Answers the error, empty on success.
+std::string writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    static std::atomic<unsigned> counter{0};
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    const std::string temporary = path + ".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return "Cannot write " + temporary + ": " + std::strerror(errno);
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    ::close(fd);
+    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
+    const std::string reason = std::strerror(written ? errno : error);
+    ::unlink(temporary.c_str());
+    return "Cannot write " + path + ": " + reason;
+}
+
 }  // namespace
 
 void HttpDownloadQueue::downloadEnded(const std::string& destination, const HttpRequest& request) {

@@ -1,9 +1,12 @@
 #pragma once
 // HTTP on QtNetwork: an asynchronous request (a GET, or a form POST once a value is set) with an
-// inactivity time-out, and a queue of downloads into files. Handlers run on the main thread, from
-// the event loop, never from inside the call that started the work. A reply counts as finished
-// only with a 2xx status; any other status, a transport error or a time-out is a failure with a
-// description. Main thread only; a QCoreApplication must exist before anything is started.
+// inactivity time-out, an overall deadline and a reply size limit, and a queue of downloads into
+// files. Redirects are followed only within the same origin (scheme, host and port), at most
+// kMaxRedirects times. Handlers run on the main thread, from the event loop, never from inside the
+// call that started the work. A reply counts as finished only with a 2xx status; any other status,
+// a transport error, a time-out, a refused redirect or a broken limit is a failure with a
+// description (limits and redirects also log one line). Main thread only; a QCoreApplication must
+// exist before anything is started.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +19,13 @@ public:
     using UserInfo = std::map<std::string, std::string>;
     using Handler = std::function<void(HttpRequest& request)>;
 
+    /// Defaults of a new request: a body of at most 8 MiB (callers set the limit of their kind of
+    /// reply) and 120 seconds from start to the last byte.
+    static constexpr std::size_t kDefaultMaxResponseBytes = 8u << 20;
+    static constexpr double kDefaultDeadlineSeconds = 120;
+    /// Same-origin redirects followed before the request fails.
+    static constexpr int kMaxRedirects = 5;
+
     /// A request for url, not started; the time-out defaults to 60 seconds.
     static std::shared_ptr<HttpRequest> requestWithURL(const std::string& url);
     ~HttpRequest();
@@ -26,6 +36,12 @@ public:
     /// Seconds without any traffic after which the request fails with "The request timed out".
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     double timeOutSeconds() const { return timeOutSeconds_; }
+    /// Seconds from start after which the request fails however steadily bytes arrive.
+    void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
+    double deadlineSeconds() const { return deadlineSeconds_; }
+    /// The largest body accepted; a reply that announces or sends more fails as soon as it does.
+    void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
+    std::size_t maxResponseBytes() const { return maxResponseBytes_; }
     /// Strings the handlers read back.
     void setUserInfo(UserInfo info) { userInfo_ = std::move(info); }
     const UserInfo& userInfo() const { return userInfo_; }
@@ -61,6 +77,8 @@ private:
 
     std::string url_;                             // the address asked for
     double timeOutSeconds_ = 60;                  // inactivity time-out
+    double deadlineSeconds_ = kDefaultDeadlineSeconds;          // start to last byte
+    std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;   // body size limit
     UserInfo userInfo_;                           // carried for the handlers
     std::vector<std::pair<std::string, std::string>> form_;  // POST fields in order
     Handler didFinish_;                           // 2xx reply handler
@@ -74,8 +92,9 @@ private:
     std::shared_ptr<HttpRequest> keepAlive_;      // self while in flight
 };
 
-/// Downloads of URLs into files. Each body is written beside its destination and moved onto it
-/// only when the download succeeds, so a failed or partial transfer leaves the old file as it was.
+/// Downloads of URLs into files. Each body is written beside its destination (as
+/// "<destination>.download-<pid>-<n>") and moved onto it only when the download succeeds, so a
+/// failed or partial transfer leaves the old file as it was.
 /// A download whose destination is already queued or running is dropped. Until go() the queue
 /// holds its downloads; afterwards it runs them, a few at once, as they are added.
 class HttpDownloadQueue {
@@ -102,6 +121,10 @@ public:
     void setShouldCancelAllRequestsOnFailure(bool cancel) { cancelAllOnFailure_ = cancel; }
     /// How many downloads run at once (at least 1; default 4).
     void setMaxConcurrentOperationCount(int count) { maxConcurrent_ = count < 1 ? 1 : count; }
+    /// The body size limit of downloads started from now on (HttpRequest's default until set).
+    void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
+    /// The overall deadline of downloads started from now on (HttpRequest's default until set).
+    void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
 
     /// Queues a GET of url written to destinationPath, replacing it; answers false when dropped
     /// (an empty url or path, or the destination is already queued or running).
@@ -127,6 +150,8 @@ private:
     Handler failed_;                                                     // failure handler
     bool cancelAllOnFailure_ = false;                                    // one failure stops all
     int maxConcurrent_ = 4;                                              // downloads at once
+    std::size_t maxResponseBytes_ = HttpRequest::kDefaultMaxResponseBytes;  // per download
+    double deadlineSeconds_ = HttpRequest::kDefaultDeadlineSeconds;         // per download
     bool going_ = false;                                                 // go() was called
     std::vector<Pending> waiting_;                                       // not yet started, in order
     std::map<std::string, std::shared_ptr<HttpRequest>> running_;        // by destination

@@ -4,6 +4,7 @@
 #include "platform/Reachability.h"
 #include "platform/SchemeHandlers.h"
 #include "platform/Settings.h"
+#include "shell/DataBaseUtil.h"
 #include "shell/FileManagerUtil.h"
 
 #include <QString>
@@ -82,6 +83,9 @@ std::string ClientHelper::getFullImagePath(const std::string& relativePath) {
 }
 
 void ClientHelper::copyDefaultResourcesToDocuments() {
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
+    DataBaseUtil::removeInterruptedThemeInstall();
     Settings& settings = Settings::standardSettings();
     const std::string key =
         "v_key" + Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();

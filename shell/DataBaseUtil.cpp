@@ -88,7 +88,7 @@ SqliteDatabase* DataBaseUtil::openDbConnection()
 {
     if (db_ && fileIdentity(db_->path()) == dbFile_)
         return db_.get();
-    db_.reset();  // none yet, or the file was replaced (a new seed) since it was opened
+    forgetConnection();  // none yet, or the file was replaced (a new seed) since it was opened
     const std::string path = environment().databasePath();
     auto db = std::make_unique<SqliteDatabase>(path);
     if (!db->open(SqliteDatabase::OpenMode::ReadWrite))
@@ -98,7 +98,16 @@ SqliteDatabase* DataBaseUtil::openDbConnection()
     return db_.get();
 }
 
-void DataBaseUtil::closeDbConnection() { db_.reset(); }
+void DataBaseUtil::closeDbConnection() { forgetConnection(); }
+
+void DataBaseUtil::forgetConnection()
+{
+    if (!db_)
+        return;
+    db_.reset();
+    merges_.clear();  // their transaction went with the connection
+    ++connectionGeneration_;
+}
 
 void DataBaseUtil::mapApp(const SqliteResultSet& row, SingleApp& app) const
 {

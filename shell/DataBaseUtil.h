@@ -14,6 +14,7 @@
 #include "platform/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,18 +117,47 @@ private:
         int32_t serverMark);
     int32_t markOf(const std::string& sql, const std::vector<Value>& args, const std::string& column);
 
+    void forgetConnection();
+
     std::pair<uint64_t, uint64_t> dbFile_;  // device and inode of the file db_ opened
     std::unique_ptr<SqliteDatabase> db_;    // the process-wide connection, opened on first use
+    uint64_t connectionGeneration_ = 0;     // changes whenever db_ is closed or replaced
 
 public:
     // Server synchronisation
     // Keeps the catalogue in step with the catalogue server (ClientHelper::getServerApiHostName):
     // each request is a GET with a 30-second time-out whose handler runs on the main thread; nothing
     // waits for a reply. Everything a reply holds is untrusted: values are bound, image paths are
-    // checked before they reach the file system, and a reply of the wrong shape counts as nothing new.
+    // checked before they reach the file system, a record or single-row reply whose identity or
+    // fields are malformed is skipped with a log line, and a reply of the wrong shape counts as
+    // nothing new. An app list is merged in one transaction, in slices of a few milliseconds on
+    // the main thread (a large reply is parsed on a thread of its own first); its mark (in the same
+    // transaction), stamp and logo downloads follow the last slice. Lists are merged one at a time, in order of arrival;
+    // closing or replacing the connection abandons the merges in progress (rolled back).
 
     /// A handler of a request's reply, chosen per request.
     using RequestHandler = void (DataBaseUtil::*)(HttpRequest& request);
+
+    /// What the catalogue server may send, per kind of reply. A reply over its limit, or still
+    /// arriving at the deadline, fails like an unreachable server: logged, nothing stored.
+    struct ReplyLimits {
+        /// JSON replies (the app lists and every single-row reply). A real list of a few hundred
+        /// apps with their introductions is well under 1 MiB; 4 MiB leaves room without letting a
+        /// broken server fill the database.
+        std::size_t jsonBytes = 4u << 20;
+        /// Logos, the car-trip ad, notice and own-ad images: a full-screen PNG at double scale
+        /// stays under 4 MiB; pictures are decoded with their own limits afterwards.
+        std::size_t imageBytes = 4u << 20;
+        /// The theme archive: a few dozen full-screen frames.
+        std::size_t archiveBytes = 32u << 20;
+        /// From start to the last byte of any request, beside the 30-second inactivity time-out:
+        /// cuts off a server that keeps the request open by sending a byte now and then.
+        double deadlineSeconds = 120;
+    };
+    /// The limits in force.
+    static const ReplyLimits& replyLimits();
+    /// Replaces the limits for requests started from now on (tests lower them).
+    static void setReplyLimits(ReplyLimits limits);
 
     /// Asks "/api/lastupdate.php" whether the list of box changed; a newer mark starts getDataFromServer.
     void checkBySettingLastUpdate(int32_t boxID);
@@ -186,7 +216,8 @@ public:
     HttpDownloadQueue* downloadDataFromUrl(const std::string& url, const std::string& path);
     /// Downloads url to the image root + "/<language>/ad-img/ad.png" and starts the queue.
     void saveCustomAdImg(const std::string& url);
-    /// A 30-second GET of url reporting to finish or fail, remembered as the most recent request; not started.
+    /// A GET of url (30-second inactivity time-out, the JSON size limit and the deadline of
+    /// replyLimits) reporting to finish or fail, remembered as the most recent request; not started.
     std::shared_ptr<HttpRequest> requestUrl(const std::string& url, RequestHandler finish, RequestHandler fail);
     void imageDownloadComplete(const HttpDownloadQueue::Download& download);
     void imageDownloadFailed(const HttpDownloadQueue::Download& download);
@@ -204,8 +235,13 @@ private:
         RequestHandler fail, HttpRequest::UserInfo userInfo = {});
     HttpDownloadQueue& prepareDownloadQueue();
     void startBoxFetch(const std::string& language, int32_t boxID, int32_t serverLastUpdate, RequestHandler finish);
-    void finishBoxFetch(HttpRequest& request, const MergeRules& rules);
-    void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules);
+    void finishBoxFetch(HttpRequest& request, const MergeRules& rules, std::string stampKey);
+    struct ListMerge;
+    void mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules, std::function<void()> then);
+    void startNextMerge();
+    void mergeSlice(const std::shared_ptr<ListMerge>& merge);
+    bool mergeElements(ListMerge& merge);
+    bool isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const;
     void mergeApp(const Value& item, int32_t boxID, const MergeRules& rules);
     void queueLogos(SingleApp& app, bool isNew);
     bool queueServerImage(const std::string& serverPath, const std::string& localPath);
@@ -213,6 +249,7 @@ private:
 
     std::shared_ptr<HttpDownloadQueue> downloadQueue_;  // image downloads, made on first use
     std::shared_ptr<HttpRequest> request_;             // the most recent request
+    std::deque<std::shared_ptr<ListMerge>> merges_;     // list replies to merge in order; the front one runs
 
 public:
     // Shared keychain items: the theme archive, the shop link and the own ad that the maker's apps
@@ -254,6 +291,10 @@ public:
     void getNimboloAdImageFailed(HttpRequest&) {}
     /// Waits until the theme item writes started on background threads have ended.
     static void waitForKeychainWrites();
+    /// Clears what a theme install cut short by a killed process left: the downloaded archive in
+    /// Documents and the staging copies beside the theme folders; a theme folder that was moved
+    /// aside and not yet replaced is put back. Called at start, before any install can run.
+    static void removeInterruptedThemeInstall();
 
     /// The settings key of the built-in shop page address, and its value when the setting is absent.
     static constexpr const char* kDefaultShopUrlKey = "ShopDefaultUrl";

@@ -1,6 +1,7 @@
 // DataBaseUtil's shared keychain items: the theme archive, the shop link and the own ad.
 #include "shell/DataBaseUtil.h"
 
+#include "shell/BackgroundJobs.h"
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
 #include "shell/ServerPath.h"
@@ -16,12 +17,9 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -154,56 +152,9 @@ bool installTheme(const Value::Data& archive, const std::string& language)
 }
 
 // The short-lived threads that write the theme item; joined before the process ends.
-class KeychainWrites {
-public:
-    ~KeychainWrites() { waitAll(); }
-
-    void start(std::function<void()> job)
-    {
-        std::lock_guard lock(mutex_);
-        reapFinished();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        running_.push_back({ std::thread([job = std::move(job), done] {
-            job();
-            done->store(true);
-        }),
-            done });
-    }
-
-    void waitAll()
-    {
-        std::vector<Running> joining;
-        {
-            std::lock_guard lock(mutex_);
-            joining.swap(running_);
-        }
-        for (Running& running : joining)
-            running.thread.join();
-    }
-
-private:
-    struct Running {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-
-    void reapFinished()
-    {
-        std::erase_if(running_, [](Running& running) {
-            if (!running.done->load())
-                return false;
-            running.thread.join();
-            return true;
-        });
-    }
-
-    std::mutex mutex_;
-    std::vector<Running> running_;
-};
-
-KeychainWrites& keychainWrites()
+BackgroundJobs& keychainWrites()
 {
-    static KeychainWrites writes;
+    static BackgroundJobs writes;
     return writes;
 }
 
@@ -258,7 +209,9 @@ void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
 
 void DataBaseUtil::getWallpaperImageFromUrl(const std::string& url)
 {
-    requestUrl(url, &DataBaseUtil::getWallpaperImageFinish, &DataBaseUtil::getWallpaperImageFaild)->startAsynchronous();
+    auto request = requestUrl(url, &DataBaseUtil::getWallpaperImageFinish, &DataBaseUtil::getWallpaperImageFaild);
+    request->setMaxResponseBytes(replyLimits().archiveBytes);
+    request->startAsynchronous();
 }
 
 void DataBaseUtil::getWallpaperImageFinish(HttpRequest& request)
@@ -292,6 +245,20 @@ void DataBaseUtil::setKeychainItem(const std::vector<KeychainFieldValue>& values
 
 void DataBaseUtil::waitForKeychainWrites() { keychainWrites().waitAll(); }
 
+void DataBaseUtil::removeInterruptedThemeInstall()
+{
+    std::error_code error;
+    fs::remove(FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName), error);
+    for (const char* language : { "zh-Hans", "zh-Hant", "ja", "en" }) {
+        const fs::path folder = fs::path(FileManagerUtil::getCachesPath()) / language;
+        const fs::path old = folder.string() + ".old";
+        fs::remove_all(folder.string() + ".unpacking", error);
+        if (!fs::exists(folder, error) && fs::is_directory(old, error))
+            fs::rename(old, folder, error);
+        fs::remove_all(old, error);
+    }
+}
+
 void DataBaseUtil::checkMalloraUrl()
 {
     const std::string language = ClientHelper::getLocalLanguage();
@@ -318,8 +285,10 @@ void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
             vxLog("change store url ");
             item.setObject(url, Field::Label);
         }
-        const bool hidden = reply["hidden"].boolValue();
-        if (hidden != item.boolForKey(Field::ValueData)) {
+        // A flag of the wrong type (an array, an object) is no answer and keeps the stored one.
+        const Value& flag = reply["hidden"];
+        const bool hidden = flag.boolValue();
+        if ((flag.isNull() || flag.isString() || flag.isNumber()) && hidden != item.boolForKey(Field::ValueData)) {
             vxLog("change store hidden ");
             item.setObject(hidden ? "1" : "0", Field::ValueData);
         }
@@ -348,7 +317,9 @@ void DataBaseUtil::getNimboloAdUrlFinished(HttpRequest& request)
     const std::string url = serverUrl(reply["image"].stringValue());
     if (url.empty())
         return;
-    requestUrl(url, &DataBaseUtil::getNimboloAdImageFinished, &DataBaseUtil::getNimboloAdImageFailed)->startAsynchronous();
+    auto image = requestUrl(url, &DataBaseUtil::getNimboloAdImageFinished, &DataBaseUtil::getNimboloAdImageFailed);
+    image->setMaxResponseBytes(replyLimits().imageBytes);
+    image->startAsynchronous();
     Settings::standardSettings().setString(text, kOwnAdJsonKey);
 }
 

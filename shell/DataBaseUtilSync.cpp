@@ -2,6 +2,7 @@
 // the image download queue and the refresh stamps.
 #include "shell/DataBaseUtil.h"
 
+#include "shell/BackgroundJobs.h"
 #include "shell/CatalogueNumbers.h"
 #include "shell/ClientHelper.h"
 #include "shell/FileManagerUtil.h"
@@ -12,13 +13,28 @@
 #include "platform/MainLoop.h"
 #include "platform/Parse.h"
 #include "platform/Settings.h"
+#include "platform/SharedGLContext.h"
 #include "platform/SqliteDatabase.h"
 
+#include <chrono>
+#include <climits>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 constexpr double kRequestTimeOut = 30;
+// List replies up to this size are parsed on the main thread (a few milliseconds); larger ones on
+// a thread of their own.
+constexpr std::size_t kInlineParseBytes = 256u << 10;
+// How long one slice of a list merge may hold the main thread before the loop runs again.
+constexpr std::chrono::milliseconds kMergeSlice{8};
+
+// The threads parsing large list replies; joined before the process ends.
+BackgroundJobs& listParses() {
+    static BackgroundJobs parses;
+    return parses;
+}
 
 // The reply's JSON; a null value when the body is no UTF-8 text or not JSON.
 Value replyJson(const HttpRequest& request) {
@@ -57,6 +73,62 @@ bool isLanguageCode(const std::string& code) {
     return code == "zh-Hans" || code == "zh-Hant" || code == "ja" || code == "en";
 }
 
+// A record's id: a whole JSON number, or plain decimal text, within 32 bits. Booleans, reals,
+// text with anything besides an optional "-" and digits, and numbers out of range are no id.
+std::optional<int32_t> recordId(const Value& v) {
+    int64_t id = 0;
+    if (v.isInteger()) {
+        id = v.longLongValue();
+    } else if (v.isString()) {
+        const std::string& text = v.asString();
+        const size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
+        if (digits == 0 || digits > 10 || text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
+            return std::nullopt;
+        id = parseLongLong(text);
+    } else {
+        return std::nullopt;
+    }
+    if (id < INT32_MIN || id > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(id);
+}
+
+// True for what the reply may hold where text or a mark is read: text, a number, a flag, or
+// nothing (missing or null). Arrays, objects and the like make the record malformed.
+bool isTextOrAbsent(const Value& v) { return v.isNull() || isScalar(v); }
+
+// Optional ids ("app_id", "apps_id"): missing, null or "" stand for none; otherwise a record id.
+bool isIdOrAbsent(const Value& v) {
+    return v.isNull() || (v.isString() && v.asString().empty()) || recordId(v).has_value();
+}
+
+// Why the app object cannot be merged, or "" when it can: its identity ("id", "lang" and the key
+// "app_pro_key", a string when present) must be well formed and every other field it reads text,
+// a number or absent.
+std::string malformedApp(const Value& item) {
+    static const char* const kFields[] = {"title", "short_title", "app_price", "app_size", "intro", "store_url",
+        "app_version", "cata_id", "app_img", "app_img_dark", "del", "is_new", "is_hot", "lastupdate", "tip",
+        "display", "displayvell", "app_parame", "store_id", "img_update", "ad_show", "ad_frame_show", "ad_type",
+        "ad_frame_type", "ad_img_lastupdate"};
+    if (!item.isDictionary()) return "not an object";
+    if (!recordId(item["id"])) return "id";
+    if (!item["lang"].isString() || !isLanguageCode(item["lang"].asString())) return "lang";
+    if (!item["app_pro_key"].isNull() && !item["app_pro_key"].isString()) return "app_pro_key";
+    for (const char* field : kFields)
+        if (!isTextOrAbsent(item[field])) return field;
+    return {};
+}
+
+// True when each of fields is text, a number or absent in the reply object.
+bool fieldsAreText(const Value& reply, std::initializer_list<const char*> fields) {
+    for (const char* field : fields)
+        if (!isTextOrAbsent(reply[field])) return false;
+    return true;
+}
+
+void logMalformed(const char* what, const std::string& field) {
+    vxLog("Skipped a malformed %s from the server: bad \"%s\"", what, field.c_str());
+}
+
 void makeFolder(const std::string& relative) {
     std::error_code ignored;
     std::filesystem::create_directories(imageRoot() + "/" + relative, ignored);
@@ -83,10 +155,23 @@ struct DataBaseUtil::MergeRules {
     bool adColumns;      // "ad_show", "ad_frame_show", "ad_type", "ad_frame_type", "ad_img_lastupdate"
 };
 
+namespace {
+DataBaseUtil::ReplyLimits& limitsInForce() {
+    static DataBaseUtil::ReplyLimits limits;
+    return limits;
+}
+}  // namespace
+
+const DataBaseUtil::ReplyLimits& DataBaseUtil::replyLimits() { return limitsInForce(); }
+
+void DataBaseUtil::setReplyLimits(ReplyLimits limits) { limitsInForce() = limits; }
+
 std::shared_ptr<HttpRequest> DataBaseUtil::requestUrl(const std::string& url, RequestHandler finish,
     RequestHandler fail) {
     auto request = HttpRequest::requestWithURL(url);
     request->setTimeOutSeconds(kRequestTimeOut);
+    request->setMaxResponseBytes(replyLimits().jsonBytes);
+    request->setDeadlineSeconds(replyLimits().deadlineSeconds);
     request->setDidFinish([this, finish](HttpRequest& r) { (this->*finish)(r); });
     request->setDidFail([this, fail](HttpRequest& r) { (this->*fail)(r); });
     request_ = request;
@@ -106,6 +191,8 @@ HttpDownloadQueue& DataBaseUtil::prepareDownloadQueue() {
     downloadQueue_->setDownloadFinished([this](const HttpDownloadQueue::Download& d) { imageDownloadComplete(d); });
     downloadQueue_->setDownloadFailed([this](const HttpDownloadQueue::Download& d) { imageDownloadFailed(d); });
     downloadQueue_->setShouldCancelAllRequestsOnFailure(false);
+    downloadQueue_->setMaxResponseBytes(replyLimits().imageBytes);
+    downloadQueue_->setDeadlineSeconds(replyLimits().deadlineSeconds);
     return *downloadQueue_;
 }
 
@@ -171,19 +258,25 @@ void DataBaseUtil::startBoxFetch(const std::string& language, int32_t boxID, int
 }
 
 void DataBaseUtil::getDataFromServerFinish(HttpRequest& request) {
-    finishBoxFetch(request, {true, true, false});
-    setIsNeedUpdate("v_key_update_app_info_4_" + currentLanguage() + "_" + userText(request, "request_box_id"));
+    finishBoxFetch(request, {true, true, false},
+        "v_key_update_app_info_4_" + currentLanguage() + "_" + userText(request, "request_box_id"));
 }
 
-void DataBaseUtil::getAllDataFromServerFinish(HttpRequest& request) { finishBoxFetch(request, {false, false, true}); }
+void DataBaseUtil::getAllDataFromServerFinish(HttpRequest& request) {
+    finishBoxFetch(request, {false, false, true}, {});
+}
 
-// Merges a box list, stores the server mark its check saw and starts the logo downloads.
-void DataBaseUtil::finishBoxFetch(HttpRequest& request, const MergeRules& rules) {
+// Merges a box list; once merged, stores the server mark its check saw, starts the logo downloads
+// and stamps stampKey (when given).
+void DataBaseUtil::finishBoxFetch(HttpRequest& request, const MergeRules& rules, std::string stampKey) {
     const int32_t boxID = userNumber(request, "request_box_id");
-    mergeApps(request, boxID, rules);
-    updateLocalLastUpdate(userNumber(request, "request_server_last_update"), boxID);
-    vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
-    prepareDownloadQueue().go();
+    const int32_t mark = userNumber(request, "request_server_last_update");
+    mergeApps(request, boxID, rules, [this, boxID, mark, stampKey] {
+        updateLocalLastUpdate(mark, boxID);
+        vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
+        prepareDownloadQueue().go();
+        if (!stampKey.empty()) setIsNeedUpdate(stampKey);
+    });
 }
 
 void DataBaseUtil::getDataFromServerFaild(HttpRequest& request) {
@@ -200,28 +293,114 @@ void DataBaseUtil::getRecDataFromServer(const std::string& language, int32_t box
 
 void DataBaseUtil::getRecDataFromServerFinish(HttpRequest& request) {
     const int32_t boxID = userNumber(request, "rec_request_box_id");
-    mergeApps(request, boxID, {false, true, false});
-    updateRecSettingLastUpdate(userNumber(request, "rec_request_server_last_update"), boxID);
-    vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
-    prepareDownloadQueue().go();
+    const int32_t mark = userNumber(request, "rec_request_server_last_update");
+    mergeApps(request, boxID, {false, true, false}, [this, boxID, mark] {
+        updateRecSettingLastUpdate(mark, boxID);
+        vxLog("同步服务器数据结束,开始异步Down所有产品的图标");
+        prepareDownloadQueue().go();
+    });
 }
 
 void DataBaseUtil::getRecDataFromServerFaild(HttpRequest&) {}
 
-// Merges every app object of the reply's array; any other reply is an empty list.
-void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules) {
+// One list reply on its way into the catalogue.
+struct DataBaseUtil::ListMerge {
+    std::string body;                 // the reply's text, until parsed
+    Value list;                       // the parsed reply; anything but an array is an empty list
+    std::size_t next = 0;             // the next element to merge
+    int32_t boxID = 0;                // the box the list belongs to
+    MergeRules rules{};               // which keys are read
+    std::function<void()> then;       // runs after the last slice, before the commit
+    bool started = false;             // parsing or merging has begun
+    bool parsedAside = false;         // the reply was parsed on a thread of its own
+    bool committing = false;          // every element is merged; the commit waits for the next turn
+    bool ownsTransaction = false;     // this merge's BEGIN succeeded
+    uint64_t generation = 0;          // the connection it began on
+};
+
+// Queues the reply's list; it is merged, and then runs, after the lists that came before it.
+void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules,
+    std::function<void()> then) {
     prepareDownloadQueue();
-    const Value list = replyJson(request);
-    for (const Value& item : list.asArray()) {
-        if (item.isDictionary()) mergeApp(item, boxID, rules);
-    }
+    auto merge = std::make_shared<ListMerge>();
+    merge->body = request.responseString();
+    merge->boxID = boxID;
+    merge->rules = rules;
+    merge->then = std::move(then);
+    merges_.push_back(std::move(merge));
+    startNextMerge();
 }
 
-// Copies one app object of a reply into its record and writes it when it is new or newer.
+// Starts the front merge unless it runs already: a small reply is parsed and merged at once
+// (within the slice budget), a larger one is parsed on a thread of its own first.
+void DataBaseUtil::startNextMerge() {
+    if (merges_.empty() || merges_.front()->started) return;
+    std::shared_ptr<ListMerge> merge = merges_.front();
+    merge->started = true;
+    merge->generation = connectionGeneration_;
+    if (merge->body.size() <= kInlineParseBytes) {
+        merge->list = parseJson(std::exchange(merge->body, {})).value_or(Value());
+        return mergeSlice(merge);
+    }
+    merge->parsedAside = true;
+    listParses().start([this, merge] {
+        Value list = parseJson(merge->body).value_or(Value());
+        runOnMainThread([this, merge, list = std::move(list)]() mutable {
+            merge->body.clear();
+            merge->list = std::move(list);
+            if (isCurrentMerge(merge)) mergeSlice(merge);
+        });
+    });
+}
+
+bool DataBaseUtil::isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const {
+    return !merges_.empty() && merges_.front() == merge && merge->generation == connectionGeneration_;
+}
+
+// Merges one slice of the list; once every element is in, runs the merge's continuation and
+// commits, otherwise lets the loop run and continues.
+void DataBaseUtil::mergeSlice(const std::shared_ptr<ListMerge>& merge) {
+    SqliteDatabase* db = openDbConnection();
+    if (!isCurrentMerge(merge)) return;  // the connection was replaced: the merge went with it
+    if (db && !merge->ownsTransaction && merge->next == 0)
+        merge->ownsTransaction = db->executeStatements("BEGIN IMMEDIATE");
+    if (!mergeElements(*merge)) {
+        runOnMainThread([this, merge] {
+            if (isCurrentMerge(merge)) mergeSlice(merge);
+        });
+        return;
+    }
+    merges_.pop_front();
+    if (merge->then) merge->then();  // inside the transaction: the list and its mark commit together
+    if (merge->ownsTransaction && db) db->executeStatements("COMMIT");
+    // Freeing a large parsed list takes longer than a frame: it goes on the thread that parsed it.
+    if (merge->parsedAside) listParses().start([list = std::exchange(merge->list, Value())] {});
+    startNextMerge();
+}
+
+// Merges elements until the slice's time is up; true when the merge may be committed in this
+// turn. The commit and what follows it take a few milliseconds more, so after a long slice they
+// wait for the next turn.
+bool DataBaseUtil::mergeElements(ListMerge& merge) {
+    const Value::Array& items = merge.list.asArray();
+    const auto sliceEnd = std::chrono::steady_clock::now() + kMergeSlice;
+    while (merge.next < items.size() && std::chrono::steady_clock::now() < sliceEnd) {
+        const Value& item = items[merge.next++];
+        const std::string malformed = malformedApp(item);
+        if (malformed.empty()) mergeApp(item, merge.boxID, merge.rules);
+        else logMalformed("app record", malformed);
+    }
+    if (merge.next < items.size()) return false;
+    const bool sliceSpent = std::chrono::steady_clock::now() > sliceEnd - kMergeSlice / 2;
+    if (!sliceSpent || merge.committing) return true;
+    merge.committing = true;
+    return false;
+}
+
+// Copies one well-formed app object of a reply into its record and writes it when it is new or newer.
 void DataBaseUtil::mergeApp(const Value& item, int32_t boxID, const MergeRules& rules) {
-    if (!isScalar(item["id"])) return;
-    const int32_t serverID = lowInt32(item["id"]);
-    const std::string language = textOf(item["lang"]);
+    const int32_t serverID = *recordId(item["id"]);
+    const std::string language = item["lang"].asString();
     const bool exists = checkIsDownByAppServerIDAndLanguage(serverID, language);
     Ref<SingleApp> app = exists ? getAppByServerID(serverID, language) : makeRef<SingleApp>();
     app->setAppServerID(serverID);
@@ -297,7 +476,8 @@ void DataBaseUtil::checkIntroIsUpdateFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     const int32_t mark = serverMark(reply["lastupdate"]);
     // A reply without the text keeps the stored one rather than blanking the About screen.
-    if (reply["intro"].isString() && getIntroByLanguage(language)->lastupdate() < mark)
+    if (reply["intro"].isString() && isTextOrAbsent(reply["lastupdate"]) &&
+        getIntroByLanguage(language)->lastupdate() < mark)
         updateIntroByLanguage(language, reply["intro"].asString(), mark);
     setIsNeedUpdate("v_key_update_nimbolo_about_info_4_" + language);
 }
@@ -322,8 +502,13 @@ void DataBaseUtil::getADInfoFromServer(int32_t appServerID, int32_t lastupdate) 
 Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFlags) {
     const Value reply = replyJson(request);
     if (!reply.isDictionary()) return nullptr;
+    if (!recordId(reply["id"]) ||
+        !fieldsAreText(reply, {"ad_type", "ad_frame_type", "ad_img_lastupdate", "ad_show", "ad_frame_show"})) {
+        logMalformed("ad settings reply", "id or text");
+        return nullptr;
+    }
     Ref<SingleApp> app = makeRef<SingleApp>();
-    app->setAppServerID(serverMark(reply["id"]));
+    app->setAppServerID(*recordId(reply["id"]));
     app->setAdType(textOf(reply["ad_type"]));
     app->setAdFrameType(textOf(reply["ad_frame_type"]));
     app->setAdImgLastupdate(serverMark(reply["ad_img_lastupdate"]));
@@ -382,7 +567,7 @@ void DataBaseUtil::getAllAppsUrlfromServer() {
 void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     SqliteDatabase* db = openDbConnection();
-    if (db && reply["url"].isString() && !reply["url"].asString().empty()) {
+    if (db && reply["url"].isString() && !reply["url"].asString().empty() && isTextOrAbsent(reply["lastupdate"])) {
         db->executeUpdate("UPDATE Apps_Url SET url = ?, lastupdate = ? WHERE id = ?",
             {reply["url"].asString(), std::to_string(serverMark(reply["lastupdate"])), "1"});
     }
@@ -402,10 +587,13 @@ void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
 void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     HttpDownloadQueue& queue = prepareDownloadQueue();
     const Value reply = replyJson(request);
-    const std::string language = textOf(reply["lang"]);
-    if (reply.isDictionary() && isLanguageCode(language)) {
+    const std::string language = reply["lang"].isString() ? reply["lang"].asString() : std::string();
+    const bool wellFormed =
+        isIdOrAbsent(reply["app_id"]) && fieldsAreText(reply, {"ad_img", "ad_url", "ad_name", "lastupdate"});
+    if (reply.isDictionary() && isLanguageCode(language) && !wellFormed) logMalformed("car-trip ad", "app_id or text");
+    if (reply.isDictionary() && isLanguageCode(language) && wellFormed) {
         Ref<VellAdModel> ad = makeRef<VellAdModel>();
-        if (!textOf(reply["app_id"]).empty()) ad->setAppServerID(lowInt32(reply["app_id"]));
+        if (!textOf(reply["app_id"]).empty()) ad->setAppServerID(*recordId(reply["app_id"]));
         ad->setLang(language);
         ad->setAdImg(textOf(reply["ad_img"]));
         ad->setAdUrl(textOf(reply["ad_url"]));
@@ -433,7 +621,9 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
     const Value reply = replyJson(request);
     const std::string language = currentLanguage();
     const std::string box = std::to_string(userNumber(request, "notify_box_id"));
-    if (reply.isDictionary()) {
+    const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && fieldsAreText(reply, {"app_img", "app_url", "is_shield"});
+    if (reply.isDictionary() && !wellFormed) logMalformed("notice", "apps_id or text");
+    if (reply.isDictionary() && wellFormed) {
         const std::string imgPath = language + "/" + box + "/notify-img.png";
         makeFolder(language + "/" + box);
         queueServerImage(textOf(reply["app_img"]), imgPath);
@@ -442,7 +632,7 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
             db->executeUpdate(
                 "UPDATE Notify_Info SET appServerID = ?, notifyImg = ?, notifyUrl = ?, isShield = ?, imgPath = ? "
                 "WHERE lang = ? AND boxID = ?",
-                {std::to_string(serverMark(reply["apps_id"])), textOf(reply["app_img"]), textOf(reply["app_url"]),
+                {std::to_string(recordId(reply["apps_id"]).value_or(0)), textOf(reply["app_img"]), textOf(reply["app_url"]),
                     textOf(reply["is_shield"]), imgPath, language, box});
         }
     }

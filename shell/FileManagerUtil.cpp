@@ -11,8 +11,12 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
+#include <vector>
+
+#include <signal.h>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +39,25 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
         text.replace(at, from.size(), to);
     return text;
 }
+
+// The process id of a temporary named "<name>.<kind>-<pid>-<n>" for one of the kinds, 0 when the
+// name is no such temporary.
+long temporaryOwner(const std::string& name) {
+    for (const char* kind : {".unzip-", ".download-"}) {
+        const size_t at = name.rfind(kind);
+        if (at == std::string::npos || at == 0) continue;
+        const std::string tail = name.substr(at + std::char_traits<char>::length(kind));
+        const size_t dash = tail.find('-');
+        const auto digits = [](const std::string& s) {
+            return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
+            return std::stol(tail.substr(0, dash));
+    }
+    return 0;
+}
+
+bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
 
@@ -130,4 +153,17 @@ std::string FileManagerUtil::appendPathComponent(const std::string& base, const 
     std::string head = base;
     while (head.size() > 1 && head.back() == '/') head.pop_back();
     return head + (head == "/" ? "" : "/") + component.substr(skip);
+}
+
+int FileManagerUtil::removeStaleTemporaries(const std::string& folder) {
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const long owner = temporaryOwner(it->path().filename().string());
+        if (owner != 0 && it->is_regular_file(error) && !isRunning(owner)) stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& path : stale) removed += fs::remove(path, error) ? 1 : 0;
+    if (removed > 0) vxLog("Removed %d temporary files left by an interrupted unpack or download", removed);
+    return removed;
 }

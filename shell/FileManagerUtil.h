@@ -55,6 +55,11 @@ public:
     /// The text with URL percent escapes added (UTF-8).
     static std::string getUTF8URLString(const std::string& text);
 
+    /// Removes the temporaries an interrupted unpack or download left under folder (at any depth,
+    /// links not followed): files named "<name>.unzip-<pid>-<n>" or "<name>.download-<pid>-<n>"
+    /// whose process is no longer running. Logs and answers how many were removed.
+    static int removeStaleTemporaries(const std::string& folder);
+
     /// base + "/" + component, with one slash at the join; base alone for an empty component.
     static std::string appendPathComponent(const std::string& base, const std::string& component);
 };

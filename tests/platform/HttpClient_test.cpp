@@ -4,10 +4,13 @@
 #include "PlatformTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +143,77 @@ TEST(HttpRequest, InvalidUtf8BodyHasNoText) {
     EXPECT_EQ(out.text, "");
 }
 
+// The body in HTTP/1.1 chunks of at most 100 bytes.
+std::string chunked(const std::string& body) {
+    std::string out;
+    for (std::size_t at = 0; at < body.size(); at += 100) {
+        const std::string piece = body.substr(at, 100);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        out += size + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+TEST(HttpRequest, RepliesOverTheSizeLimitFailWhetherTheirLengthIsAnnouncedOrNot) {
+    HttpTestServer server;
+    Response streamed{200, chunked(std::string(1025, 'x')), "text/plain"};
+    streamed.headers["Transfer-Encoding"] = "chunked";
+    Response fits = streamed;
+    fits.body = chunked(std::string(1024, 'x'));
+    server.route("/announced", Response{200, std::string(1025, 'x'), "text/plain"});
+    server.route("/streamed", streamed);
+    server.route("/fits", fits);
+    const std::pair<const char*, bool> cases[] = {{"/announced", false}, {"/streamed", false}, {"/fits", true}};
+    for (const auto& [path, passes] : cases) {
+        Outcome out;
+        auto request = makeRequest(server.baseUrl() + path, out);
+        request->setMaxResponseBytes(1024);
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << path;
+        EXPECT_EQ(out.finished, passes ? 1 : 0) << path;
+        EXPECT_EQ(request->responseData().size(), passes ? 1024u : 0u) << path;
+        if (!passes) {
+            EXPECT_NE(out.error.find("1024 bytes"), std::string::npos) << out.error;
+        }
+    }
+}
+
+TEST(HttpRequest, ServerThatDripsBytesIsCutOffAtTheDeadline) {
+    HttpTestServer server;
+    Response dripping{200, std::string(200, 'd'), "text/plain"};
+    dripping.mode = Response::Mode::Drip;
+    dripping.dripIntervalMs = 20;  // well inside the inactivity time-out
+    server.route("/drip", dripping);
+    Outcome out;
+    auto request = makeRequest(server.baseUrl() + "/drip", out, 5);
+    request->setDeadlineSeconds(0.3);
+    QElapsedTimer clock;
+    clock.start();
+    request->startAsynchronous();
+    ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; }));
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_NE(out.error.find("took longer"), std::string::npos) << out.error;
+}
+
+TEST(HttpRequest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
+    HttpTestServer server, other;
+    other.route("/api/box.php", R"([{"id":1}])");
+    server.route("/api/box.php", R"([{"id":2}])");
+    server.route("/moved", HttpTestServer::redirectTo("/api/box.php"));
+    server.route("/elsewhere", HttpTestServer::redirectTo(other.baseUrl() + "/api/box.php"));
+    Outcome same, elsewhere;
+    makeRequest(server.baseUrl() + "/moved", same)->startAsynchronous();
+    makeRequest(server.baseUrl() + "/elsewhere", elsewhere)->startAsynchronous();
+    ASSERT_TRUE(spinUntil([&] { return same.finished + same.failed + elsewhere.finished + elsewhere.failed == 2; }));
+    EXPECT_EQ(same.finished, 1);
+    EXPECT_EQ(same.text, R"([{"id":2}])");
+    EXPECT_EQ(elsewhere.failed, 1);
+    EXPECT_EQ(elsewhere.text, "");
+    EXPECT_TRUE(other.requests().empty());
+}
+
 // The queue's reports, collected.
 struct QueueLog {
     std::vector<HttpDownloadQueue::Download> finished, failed;
@@ -181,22 +255,31 @@ TEST(HttpDownloadQueue, FailureKeepsTheOldFileAndTheOtherDownloads) {
     HttpTestServer server;
     server.route("/broken.png", Response{404, "<html>not here</html>", "text/html"});
     server.route("/good.png", Response{200, "GOOD", "image/png", 50});
+    server.route("/big.png", Response{200, std::string(1025, 'B'), "image/png"});
     ScratchDir dir;
     std::string old = dir.write("logo/2/icon.png", "OLD");
+    std::string oldDark = dir.write("logo/2/iconDark.png", "OLD DARK");
     HttpDownloadQueue queue;
     QueueLog log;
     log.attach(queue);
+    queue.setMaxResponseBytes(1024);
     queue.addDownload(server.baseUrl() + "/broken.png", old);
+    queue.addDownload(server.baseUrl() + "/big.png", oldDark);
     queue.addDownload(server.baseUrl() + "/good.png", dir.path() + "/good.png");
     queue.go();
-    ASSERT_TRUE(spinUntil([&] { return log.ended() == 2; }));
-    ASSERT_EQ(log.failed.size(), 1u);
+    ASSERT_TRUE(spinUntil([&] { return log.ended() == 3; }));
+    ASSERT_EQ(log.failed.size(), 2u);
+    std::sort(log.failed.begin(), log.failed.end(), [](const auto& a, const auto& b) {
+        return a.destinationPath < b.destinationPath;
+    });
     EXPECT_EQ(log.failed[0].destinationPath, old);
     EXPECT_EQ(log.failed[0].statusCode, 404);
     EXPECT_FALSE(log.failed[0].errorDescription.empty());
+    EXPECT_EQ(log.failed[1].destinationPath, oldDark);
     EXPECT_EQ(readFile(old), "OLD");
+    EXPECT_EQ(readFile(oldDark), "OLD DARK");
     EXPECT_EQ(readFile(dir.path() + "/good.png"), "GOOD");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/logo/2"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() + "/logo/2"), {}), 2);  // no temporaries
 }
 
 TEST(HttpDownloadQueue, DestroyedQueueCancelsItsDownloadsSilently) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -174,6 +176,32 @@ TEST_F(SeedingTest, TheVersionIsMarkedEvenWhenTheArchivesCannotBeRead) {
     ClientHelper::copyDefaultResourcesToDocuments();
     EXPECT_EQ(database(), "seed v1");
     EXPECT_EQ(logo(), "<missing>");
+}
+
+TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRemovedAtTheNextStart) {
+    ClientHelper::copyDefaultResourcesToDocuments();
+    const std::string dead = "4194304";  // above the kernel's largest process id: never running
+    const std::string alive = std::to_string(getpid());
+    const std::string stale[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + dead + "-0",
+        "cache/com.maker.box/Documents/logo/101/icon.png.unzip-" + dead + "-3",
+        "cache/com.maker.box/Documents/logo/101/icon.png.download-" + dead + "-12"};
+    const std::string kept[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + alive + "-0",
+        "cache/com.maker.box/Documents/logo/101/icon.png.download-x-1",
+        "cache/com.maker.box/Documents/notes.unzip-" + dead, "cache/com.maker.box/Documents/logo/101/icon.png"};
+    for (const std::string& name : stale) root_.write(name, "");
+    for (const std::string& name : kept) root_.write(name, "");
+    // A theme install cut short: its archive, a staging copy, and a theme folder moved aside.
+    root_.write("data/com.maker.box/Documents/nimbolo.zip", "partial");
+    root_.write("cache/com.maker.box/en.unpacking/bg.png", "half");
+    root_.write("cache/com.maker.box/ja.old/bg.png", "installed");
+    ClientHelper::copyDefaultResourcesToDocuments();
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(root_.path() + "/" + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_.path() + "/" + name)) << name;
+    EXPECT_EQ(database(), "seed v1");
+    EXPECT_FALSE(fs::exists(root_.path() + "/data/com.maker.box/Documents/nimbolo.zip"));
+    EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en.unpacking"));
+    EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/ja.old"));
+    EXPECT_EQ(readFile(root_.path() + "/cache/com.maker.box/ja/bg.png"), "installed");
 }
 
 }  // namespace

@@ -257,6 +257,7 @@ TEST_F(SharedItemsTest, ShopReplyKeepsTheAddressUnlessItIsAWebAddress)
         { R"j({"url":"javascript:alert(1)","hidden":"0"})j", "https://shop.example/a", "0" },
         { R"({"url":"HTTPS://shop.example/b","hidden":1})", "HTTPS://shop.example/b", "1" },
         { R"({"hidden":1})", "HTTPS://shop.example/b", "1" },
+        { R"({"hidden":[0]})", "HTTPS://shop.example/b", "1" },
         { "", "HTTPS://shop.example/b", "1" },
         { "<html>", "HTTPS://shop.example/b", "1" },
     };
@@ -308,6 +309,29 @@ TEST_F(SharedItemsTest, OwnAdImageOfFiveThousandBytesOrFewerIsIgnored)
     // An ad reply whose image is not a path on the catalogue server fetches nothing.
     deliver(bytesOf(R"({"image":"@evil.example/x.png"})"), &DataBaseUtil::getNimboloAdUrlFinished);
     EXPECT_EQ(Settings::standardSettings().stringForKey("kNimboloAd_json"), R"({"image":"/ads/b.png"})");
+}
+
+TEST_F(SharedItemsTest, ThemeArchiveAndOwnAdImageOverTheirLimitsAreNotStored)
+{
+    const DataBaseUtil::ReplyLimits standard = DataBaseUtil::replyLimits();
+    DataBaseUtil::setReplyLimits({ standard.jsonBytes, 6000, 12000, standard.deadlineSeconds });
+    const Value::Data archive = zipOfSize({ { "bg.png", "too big" } }, 12001);
+    server.route("/api/checkstartanimate.php", R"({"url":"/themes/big.zip"})");
+    server.route("/themes/big.zip", Response { 200, std::string(archive.begin(), archive.end()), "application/zip" });
+    server.route("/api/box_ad2.php", R"({"image":"/ads/big.png"})");
+    server.route("/ads/big.png", Response { 200, std::string(6001, 'i'), "image/png" });
+    LogCapture log;
+
+    util.checkWallpaperFromWifi();
+    util.checkNimboloAdSupport();
+    ASSERT_TRUE(spinUntil([&] { return std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("HTTP request refused") != std::string::npos;
+    }) == 2; }));
+    DataBaseUtil::waitForKeychainWrites();
+    EXPECT_EQ(installedName(), "");
+    EXPECT_TRUE(SharedKeychainItems::themeItem("en").dataForKey(Field::Label).empty());
+    EXPECT_TRUE(SharedKeychainItems::ownAdItem("en").dataForKey(Field::Label).empty());
+    DataBaseUtil::setReplyLimits(standard);
 }
 
 } // namespace

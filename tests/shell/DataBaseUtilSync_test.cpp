@@ -3,9 +3,13 @@
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "shell/ServerPath.h"
 #include "tests/support/HttpTestServer.h"
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -314,6 +318,179 @@ TEST_F(SyncTest, HostileImagePathsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(root() + "/../../escape"));
     EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5);
     EXPECT_TRUE(logged("Refused image download"));
+}
+
+TEST_F(SyncTest, AppRecordsWithAMalformedIdentityOrFieldAreSkippedAndChangeNoRow) {
+    insertApp("appServerID, appLanguage, appName, appKey, boxID, isDelete, lastUpdate", {700, "en", "Stored", "s:app", 1, 0, 10});
+    // Each case replaces one member of a record that would otherwise update app 700.
+    const std::pair<const char*, const char*> cases[] = {
+        {"id", "true"}, {"id", "1e30"}, {"id", "-2147483649"}, {"id", "2147483648"}, {"id", "\"12abc\""},
+        {"id", "7.5"}, {"id", "null"}, {"id", "\"\""}, {"lang", "[\"en\"]"}, {"lang", "\"fr\""}, {"lang", "5"},
+        {"app_pro_key", "12"}, {"app_pro_key", "[\"s:app\"]"}, {"title", "{\"x\":1}"}, {"intro", "[1,2]"},
+        {"lastupdate", "[30]"},
+    };
+    for (const auto& [member, value] : cases) {
+        std::map<std::string, std::string> record = {{"id", "700"}, {"lang", "\"en\""}, {"title", "\"Changed\""},
+            {"app_pro_key", "\"s:app\""}, {"lastupdate", "20"}};
+        record[member] = value;
+        std::string json = "[{";
+        for (const auto& [key, text] : record) json += (json.size() > 2 ? "," : "") + ("\"" + key + "\":" + text);
+        server.route("/en/api/box.php", json + "}]");
+        Settings::standardSettings().removeObjectForKey("v_key_update_app_info_4_en_1");
+        LogCapture::lines().clear();
+        store.getDataFromServer("en", 1, 200);
+        ASSERT_TRUE(spinUntil([&] { return stamped("v_key_update_app_info_4_en_1"); })) << json;
+        auto rows = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.intForColumn("n"), 1) << json;
+        Ref<SingleApp> stored = store.getAppByServerID(700, "en");
+        EXPECT_EQ(stored->appName(), "Stored") << json;
+        EXPECT_EQ(stored->appKey(), "s:app") << json;
+        EXPECT_TRUE(logged("Skipped a malformed app record from the server: bad \"" + std::string(member) + "\"")) << json;
+    }
+    // Decimal text is an id too, and the extremes of 32 bits are ids.
+    server.route("/en/api/box.php", R"([{"id":"700","lang":"en","title":"Changed","app_pro_key":"s:app","lastupdate":20},
+        {"id":-2147483648,"lang":"ja","title":"Low"},{"id":"2147483647","lang":"zh-Hant","title":"High"}])");
+    Settings::standardSettings().removeObjectForKey("v_key_update_app_info_4_en_1");
+    store.getDataFromServer("en", 1, 200);
+    ASSERT_TRUE(spinUntil([&] { return stamped("v_key_update_app_info_4_en_1"); }));
+    EXPECT_EQ(store.getAppByServerID(700, "en")->appName(), "Changed");
+    EXPECT_EQ(store.getAppByServerID(INT32_MIN, "ja")->appName(), "Low");
+    EXPECT_EQ(store.getAppByServerID(INT32_MAX, "zh-Hant")->appName(), "High");
+}
+
+TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
+    insertApp("appServerID, appLanguage, appKey, adShow, adType", {900, "en", "own:app", "1", "4"});
+    ASSERT_TRUE(db->executeUpdate("DELETE FROM Notify_Info"));
+    ASSERT_TRUE(db->executeUpdate("INSERT INTO Notify_Info (lang, boxID, appServerID, notifyImg, imgPath) "
+                                  "VALUES ('en', 1, 3, '/n.png', 'en/1/notify-img.png')"));
+    struct Case {
+        const char* path;
+        const char* body;
+        std::function<void()> call;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":["/ad/new.png"],"lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","ad_img":{"src":"/ad/new.png"},"lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","app_id":"x1","ad_img":"/ad/new.png","lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/box_ad.php", R"({"lang":"en","app_id":true,"ad_img":"/ad/new.png","lastupdate":"9"})",
+            [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/app-lang-ad.php", R"({"id":"900x","ad_show":"0","ad_type":"2"})",
+            [&] { store.getADInfoFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/app-lang-ad.php", R"({"id":900,"ad_show":["0"],"ad_type":"2"})",
+            [&] { store.getADInfoFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/notify.php", R"({"apps_id":4,"app_img":["/evil.png"]})", [&] { store.getNotifyDataFromServer(1); },
+            "v_key_update_notify_info_4_en_1"},
+        {"/en/api/apps_url.php", R"({"url":"http://store.example/all","lastupdate":[12]})",
+            [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url"},
+        {"/en/api/about.php", R"({"lastupdate":{"a":9},"intro":"New"})",
+            [&] { store.checkIntroIsUpdateByLanguage("en"); }, "v_key_update_nimbolo_about_info_4_en"},
+    };
+    for (const Case& c : cases) {
+        server.route(c.path, c.body);
+        Settings::standardSettings().removeObjectForKey(c.stamp);
+        c.call();
+        ASSERT_TRUE(spinUntil([&] { return stamped(c.stamp); })) << c.body;
+        auto ad = db->executeQuery("SELECT adImg, appServerID FROM Vell_Ad WHERE lang = 'en'");
+        ASSERT_TRUE(ad.next());
+        EXPECT_EQ(ad.stringForColumn("adImg"), "/old.png") << c.body;
+        EXPECT_EQ(ad.intForColumn("appServerID"), 0) << c.body;
+        EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5) << c.body;
+        EXPECT_EQ(store.getAppByServerID(900, "en")->adShow(), "1") << c.body;
+        EXPECT_EQ(store.getAppByServerID(900, "en")->adType(), "4") << c.body;
+        EXPECT_EQ(store.getNotifyData(1, "en")->notifyImg(), "/n.png") << c.body;
+        EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all") << c.body;
+        EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
+    }
+    EXPECT_TRUE(server.requestsFor("/en/ad/new.png").empty());
+    EXPECT_TRUE(server.requestsFor("/en/evil.png").empty());
+}
+
+TEST(ServerPath, DotSegmentsPlainOrEscapedCannotLeaveTheBasePath) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/img/1.png", true}, {"/img/a..b/x.png", true}, {"/img/my%20logo.png", true}, {"/api/x.php?p=../y", true},
+        {"/../../x", false}, {"/img/../x", false}, {"/img/./x", false}, {"/img/..", false}, {"/%2e%2e/x", false},
+        {"/%2E%2e/x", false}, {"/img/%2e/x", false}, {"/img%2f..%2fx", false}, {"/img/%5c..", false},
+        {"/img/%00x", false}, {"//evil.example/x", false}, {"/a\\b", false}, {"/a b", false}, {"x.png", false},
+    };
+    for (const auto& [path, accepted] : cases) EXPECT_EQ(isServerRelativePath(path), accepted) << path;
+}
+
+TEST_F(SyncTest, RepliesOverALimitOrRedirectedToAnotherHostChangeNothing) {
+    const DataBaseUtil::ReplyLimits standard = DataBaseUtil::replyLimits();
+    DataBaseUtil::setReplyLimits({1024, 1024, 1024, 0.3});
+    HttpTestServer other;
+    const std::string list = R"([{"id":801,"lang":"en","title":"Foreign","app_pro_key":"f:app","img_update":9,
+        "app_img":"/img/801.png"}])";
+    other.route("/en/api/box.php", list);
+    other.route("/en/img/801.png", Response{200, "FOREIGN", "image/png"});
+    Response dripping{200, list, "application/json"};
+    dripping.mode = Response::Mode::Drip;
+    dripping.dripIntervalMs = 20;
+    const std::string padded = list.substr(0, list.size() - 1) + std::string(1024, ' ') + "]";
+    const std::pair<const char*, Response> cases[] = {
+        {"dripping", dripping},
+        {"too large", Response{200, padded, "application/json"}},
+        {"redirected", HttpTestServer::redirectTo(other.baseUrl() + "/en/api/box.php")},
+    };
+    for (const auto& [name, reply] : cases) {
+        LogCapture::lines().clear();
+        server.route("/en/api/box.php", reply);
+        store.getDataFromServer("en", 1, 300);
+        ASSERT_TRUE(spinUntil([&] { return logged("Get Data From Server is Faild. The error is : "); })) << name;
+        EXPECT_TRUE(logged("HTTP request refused")) << name;
+        EXPECT_EQ(store.getSettingLastupdate("en", 1), 100) << name;
+        EXPECT_FALSE(stamped("v_key_update_app_info_4_en_1")) << name;
+    }
+    // A logo redirected to another host, or larger than the image limit, leaves the stored logo as it was.
+    std::filesystem::create_directories(root() + "/logo/802");
+    std::ofstream(root() + "/logo/802/icon.png") << "OWN";
+    server.route("/en/img/802.png", HttpTestServer::redirectTo(other.baseUrl() + "/en/img/801.png"));
+    server.route("/en/img/802big.png", Response{200, std::string(1025, 'L'), "image/png"});
+    for (const char* path : {"/img/802.png", "/img/802big.png"}) {
+        LogCapture::lines().clear();
+        store.downloadAppServerImage(802, path, "logo/802/icon.png");
+        ASSERT_TRUE(spinUntil([&] { return logged("Down Image From Server is Faild."); })) << path;
+        EXPECT_EQ(readFile(root() + "/logo/802/icon.png"), "OWN") << path;
+    }
+    EXPECT_TRUE(other.requests().empty());
+    auto rows = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.intForColumn("n"), 0);
+    DataBaseUtil::setReplyLimits(standard);
+}
+
+TEST_F(SyncTest, LargeListIsMergedInSlicesAsOneTransaction) {
+    constexpr int kApps = 2500;  // about 300 KB: parsed on a thread of its own
+    std::string list = "[";
+    for (int id = 1; id <= kApps; ++id)
+        list += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) +
+            R"(,"lang":"en","title":"App with a name long enough to count","app_pro_key":"k)" + std::to_string(id) +
+            R"(:app","cata_id":"2","del":"0","intro":"An introduction of some length for each app."})";
+    server.route("/en/api/box.php", list + "]");
+    const auto count = [](SqliteDatabase& connection) {
+        auto rows = connection.executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
+        return rows.next() ? rows.intForColumn("n") : -1;  // -1: busy while the merge commits
+    };
+    bool slicedAndUnseen = false;  // the store had merged part of the list while no other reader saw any
+    bool partialSeen = false;      // another reader saw part of the list
+    store.getDataFromServer("en", 1, 300);
+    ASSERT_TRUE(spinUntil([&] {
+        const int merged = count(*store.openDbConnection());
+        const int seen = count(*db);
+        slicedAndUnseen = slicedAndUnseen || (merged > 0 && merged < kApps && seen == 0);
+        partialSeen = partialSeen || (seen > 0 && seen < kApps);
+        return stamped("v_key_update_app_info_4_en_1");
+    }, 60000));
+    EXPECT_TRUE(slicedAndUnseen);
+    EXPECT_FALSE(partialSeen);
+    EXPECT_EQ(count(*db), kApps);
+    EXPECT_EQ(store.getSettingLastupdate("en", 1), 300);
+    EXPECT_EQ(store.getAppByServerID(kApps, "en")->appKey(), "k2500:app");
 }
 
 }  // namespace

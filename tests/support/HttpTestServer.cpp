@@ -31,6 +31,8 @@ std::map<std::string, std::string> decodeItems(const std::string& text) {
 const char* reason(int status) {
     switch (status) {
         case 200: return "OK";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
         case 404: return "Not Found";
         case 500: return "Internal Server Error";
         default: return "Status";
@@ -40,6 +42,12 @@ const char* reason(int status) {
 }  // namespace
 
 std::map<std::string, std::string> HttpTestServer::Request::formFields() const { return decodeItems(body); }
+
+HttpTestServer::Response HttpTestServer::redirectTo(const std::string& location, int status) {
+    Response response{status, "", "text/plain"};
+    response.headers["Location"] = location;
+    return response;
+}
 
 struct HttpTestServer::Impl {
     QTcpServer server;
@@ -53,6 +61,8 @@ struct HttpTestServer::Impl {
     static bool parse(QByteArray& buffer, Request& out);
     void answer(QTcpSocket* socket, const Request& request);
     static void write(QPointer<QTcpSocket> socket, const Response& response);
+    static QByteArray head(const Response& response);
+    static void drip(QPointer<QTcpSocket> socket, const Response& response, std::size_t next);
 };
 
 void HttpTestServer::Impl::accept() {
@@ -106,18 +116,37 @@ void HttpTestServer::Impl::answer(QTcpSocket* socket, const Request& request) {
     QTimer::singleShot(response.delayMs, socket, [target, response] { write(target, response); });
 }
 
+QByteArray HttpTestServer::Impl::head(const Response& response) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    head += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
+    if (!response.headers.count("Transfer-Encoding"))
+        head += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(response.body.size())) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
 void HttpTestServer::Impl::write(QPointer<QTcpSocket> socket, const Response& response) {
     if (!socket) return;
     using Mode = Response::Mode;
-    if (response.mode == Mode::Garbage) socket->write("\x01\x02 garbage \xff\xfe not http\r\n\r\n");
-    if (response.mode == Mode::Normal) {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
-        head += "Content-Type: " + QByteArray::fromStdString(response.contentType) + "\r\n";
-        head += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(response.body.size())) + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        socket->write(head + QByteArray::fromStdString(response.body));
+    if (response.mode == Mode::Drip) {
+        socket->write(head(response));
+        return drip(socket, response, 0);
     }
+    if (response.mode == Mode::Garbage) socket->write("\x01\x02 garbage \xff\xfe not http\r\n\r\n");
+    if (response.mode == Mode::Normal) socket->write(head(response) + QByteArray::fromStdString(response.body));
     socket->disconnectFromHost();
+}
+
+// Sends body byte next after the drip interval, and the rest in turn; stops when the client goes.
+void HttpTestServer::Impl::drip(QPointer<QTcpSocket> socket, const Response& response, std::size_t next) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
+    if (next >= response.body.size()) return socket->disconnectFromHost();
+    QTimer::singleShot(response.dripIntervalMs, socket, [socket, response, next] {
+        if (!socket) return;
+        socket->write(&response.body[next], 1);
+        drip(socket, response, next + 1);
+    });
 }
 
 HttpTestServer::HttpTestServer() : impl_(std::make_unique<Impl>()) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) for network tests: canned answers per
-// path, every request recorded, and answers that come late, never, with an error status or as
-// garbage. It runs on the test's Qt event loop: spin the loop (spinUntil) while waiting.
+// path, every request recorded, and answers that come late, never, with an error status, as
+// garbage, as a redirect (extra headers) or a byte at a time. It runs on the test's Qt event loop: spin the loop (spinUntil) while waiting.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,13 +28,19 @@ public:
             Silent,   // reads the request and never answers
             Garbage,  // answers bytes that are not HTTP, then closes
             Drop,     // closes the connection without answering
+            Drip,     // sends the head, then one byte of the body every dripIntervalMs
         };
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
         int delayMs = 0;  // wait before answering
         Mode mode = Mode::Normal;
+        std::map<std::string, std::string> headers{};  // extra headers; with "Transfer-Encoding" the body
+                                                      // is sent as given, without a Content-Length
+        int dripIntervalMs = 50;                      // Drip only
     };
+    /// A redirect (status 302 unless given) to location.
+    static Response redirectTo(const std::string& location, int status = 302);
     using Handler = std::function<Response(const Request&)>;
 
     /// Listens at once; makes the test's QCoreApplication when there is none.
