@@ -137,6 +137,12 @@ TEST_F(RecAppViewControllerTest, MissingLogoShowsTheDefaultAndAsksForOneDownload
     EXPECT_EQ(row(1)->iconView()->image()->size(), CGSizeMake(57, 57));
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);  // rounded corner
     EXPECT_EQ(QColor(shown.pixel(28, 28)), QColor(Qt::blue));
+
+    setMainScreenScale(2);  // drawn at the screen's pixels, same size in points
+    list->recAppTableView()->reloadData();
+    EXPECT_EQ(row(1)->iconView()->image()->size(), CGSizeMake(57, 57));
+    EXPECT_EQ(row(1)->iconView()->image()->qImage().width(), 114);
+    setMainScreenScale(1);
 }
 
 TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElseTheStorePage) {
