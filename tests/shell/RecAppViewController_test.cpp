@@ -180,6 +180,9 @@ TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElse
         }
     }
 
+    EXPECT_EQ(analytics.size(), 8u);
+    EXPECT_EQ(analytics.front(), "HotApp_Click:Installed");
+
     // Real taps reach the same paths: the first row's text, then its button.
     opened.clear();
     tap({200, 100});
