@@ -86,21 +86,7 @@ void RecAppViewController::loadView() {
                                                                    recommendedCategory(boxID_));
     Ref<UIView> root = makeRef<UIView>(CGRectMake(0, 0, 480, 320));
     setView(root.get());
-
-    Ref<UIImageView> background = imageViewAt("rec_app_bg", CGRectMake(0, 0, 480, 320));
-    background->setUserInteractionEnabled(true);
-    root->addSubview(background.get());
-    Ref<UIImageView> listBackground = imageViewAt("rec_app_data_bg", CGRectMake(10, 30, 383, 278));
-    listBackground->setUserInteractionEnabled(true);
-    root->addSubview(listBackground.get());
-
-    recAppTableView_ = makeRef<UITableView>(CGRectMake(11.5f, 30, 380, 275));
-    recAppTableView_->setBackgroundColor(UIColor::clearColor());
-    recAppTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    recAppTableView_->setDataSource(this);
-    recAppTableView_->setDelegate(this);
-    root->addSubview(recAppTableView_.get());
-
+    addListViews(root.get());
     root->addSubview(imageViewAt("rec_app_data_top", CGRectMake(3, 20, 397, 18)).get());
     root->addSubview(imageViewAt("rec_app_chaodi", CGRectMake(0, 262.5f, 480, 67.5f)).get());
 
@@ -119,6 +105,21 @@ void RecAppViewController::loadView() {
 
     walking_ = true;
     woniuWalk();
+}
+
+void RecAppViewController::addListViews(UIView* root) {
+    for (auto [name, frame] : {std::pair{"rec_app_bg", CGRectMake(0, 0, 480, 320)},
+                               std::pair{"rec_app_data_bg", CGRectMake(10, 30, 383, 278)}}) {
+        Ref<UIImageView> background = imageViewAt(name, frame);
+        background->setUserInteractionEnabled(true);
+        root->addSubview(background.get());
+    }
+    recAppTableView_ = makeRef<UITableView>(CGRectMake(11.5f, 30, 380, 275));
+    recAppTableView_->setBackgroundColor(UIColor::clearColor());
+    recAppTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    recAppTableView_->setDataSource(this);
+    recAppTableView_->setDelegate(this);
+    root->addSubview(recAppTableView_.get());
 }
 
 void RecAppViewController::viewDidLoad() { DataBaseUtil::shareDataBaseUtil()->checkRecSettingLastUpdate(boxID_); }
