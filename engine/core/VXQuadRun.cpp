@@ -1,10 +1,13 @@
 #include "engine/core/VXQuadRun.h"
 
+#include "engine/core/VXTextureAtlas.h"
+
 #include <cstddef>
 
 namespace {
-// 16-bit indices reach 65,536 vertices.
-constexpr size_t kMaxQuads = 16384;
+// A full run is drawn and handed to the rasteriser at once, as the atlas does with its pieces.
+constexpr size_t kMaxQuads = VXTextureAtlas::kQuadsPerDraw;
+static_assert(4 * kMaxQuads <= 65536, "16-bit indices");
 }  // namespace
 
 VXQuadRun& VXQuadRun::shared() {
@@ -19,7 +22,12 @@ VXNode* VXQuadRun::exchangeOwner(VXNode* owner) {
 }
 
 _vxV3F_C4B_T2F_Quad& VXQuadRun::add(GLuint texture, _vxBlendFunc blend) {
-    if (!quads_.empty() && (texture != texture_ || !(blend == blend_) || quads_.size() == kMaxQuads)) flush();
+    if (quads_.size() == kMaxQuads) {
+        flush();
+        glFlush();
+    } else if (!quads_.empty() && (texture != texture_ || !(blend == blend_))) {
+        flush();
+    }
     texture_ = texture;
     blend_ = blend;
     return quads_.emplace_back();

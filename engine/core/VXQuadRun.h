@@ -1,8 +1,9 @@
 #pragma once
 // Quads of self-rendered sprites waiting to be drawn together. A sprite without children draws
 // its quad already transformed into its parent's space, so sibling sprites that share a texture
-// and a blend need no matrix changes between them and go to GL as one indexed draw, in the order
-// they were added (the same triangles as one strip per sprite). Only the node whose children are
+// and a blend need no matrix changes between them and go to GL as one indexed draw (a full run of
+// VXTextureAtlas::kQuadsPerDraw is drawn and handed to the rasteriser at once), in the order they
+// were added, as the same triangles as one strip per sprite. Only the node whose children are
 // being visited (the owner) lets quads wait; everything else that draws flushes the run first.
 #include "engine/core/VXTypes.h"
 
