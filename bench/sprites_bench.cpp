@@ -1,5 +1,5 @@
-// Time per frame of many moving sprites of one texture, drawn self-rendered (one draw call each)
-// and batched (one batch node, one draw call). Run under a display (xvfb-run on a headless machine):
+// Time per frame of many moving sprites of one texture, drawn self-rendered (children of a plain node,
+// one run of quads) and batched (one batch node). Run under a display (xvfb-run on a headless machine):
 //   xvfb-run -a build/rel/bin/sprites_bench
 #include "bench/BenchGL.h"
 #include "engine/core/VXSprite.h"

@@ -5,6 +5,7 @@
 #include "engine/core/VXCamera.h"
 #include "engine/core/VXDirector.h"
 #include "engine/core/VXGLMatrix.h"
+#include "engine/core/VXQuadRun.h"
 #include "engine/core/VXScheduler.h"
 #include "platform/GLES.h"
 #include "platform/Log.h"
@@ -288,20 +289,50 @@ void VXNode::visit() {
     glPopMatrix();
 }
 
+namespace {
+// Makes a node the quad run's owner for a scope and gives the previous owner back at its end.
+class QuadRunOwnership {
+public:
+    QuadRunOwnership(VXQuadRun& run, VXNode* owner) : run_(run), outer_(run.exchangeOwner(owner)) {}
+    ~QuadRunOwnership() { run_.exchangeOwner(outer_); }
+    QuadRunOwnership(const QuadRunOwnership&) = delete;
+    QuadRunOwnership& operator=(const QuadRunOwnership&) = delete;
+
+private:
+    VXQuadRun& run_;
+    VXNode* outer_;
+};
+}  // namespace
+
 void VXNode::visitChildren() {
+    VXQuadRun& run = VXQuadRun::shared();
     if (!children_) {
+        QuadRunOwnership none(run, nullptr);
         draw();
         return;
     }
+    // Quads of childless sprites wait in the run while only such siblings follow; anything else
+    // (the node's own draw, another child, the end of the walk) draws them first.
+    QuadRunOwnership owner(run, this);
     // The count is read again each step: a child added at the end during the walk is visited too.
     uint32_t i = 0;
     for (; i < children_->count(); ++i) {
         auto* child = static_cast<VXNode*>(children_->objectAtIndex(i));
         if (child->zOrder_ >= 0) break;
-        child->visit();
+        visitChild(child, run);
     }
-    draw();
-    for (; i < children_->count(); ++i) static_cast<VXNode*>(children_->objectAtIndex(i))->visit();
+    run.flush();
+    {
+        QuadRunOwnership none(run, nullptr);
+        draw();
+    }
+    for (; i < children_->count(); ++i) visitChild(static_cast<VXNode*>(children_->objectAtIndex(i)), run);
+    run.flush();
+}
+
+void VXNode::visitChild(VXNode* child, VXQuadRun& run) {
+    if (!child->joinsQuadRun()) run.flush();
+    child->visit();
 }
 
 void VXNode::transform() {

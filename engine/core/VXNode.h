@@ -11,6 +11,7 @@
 
 class VXAction;
 class VXCamera;
+class VXQuadRun;
 class VXNode;
 class UITouch;
 
@@ -237,8 +238,12 @@ protected:
 
     /// Draws the children with negative z, the node, then the rest; a batch draws itself only.
     virtual void visitChildren();
+    /// Whether the node's visit only adds its quad to the shared quad run (childless sprites).
+    virtual bool joinsQuadRun() const { return false; }
 
 private:
+    /// Visits one child, drawing the waiting quads first unless the child joins them.
+    void visitChild(VXNode* child, VXQuadRun& run);
     bool isAncestorOrSelf(const VXNode* node) const;
     void applyCamera();
 };

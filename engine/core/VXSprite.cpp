@@ -1,6 +1,7 @@
 #include "engine/core/VXSprite.h"
 
 #include "engine/core/VXAnimation.h"
+#include "engine/core/VXQuadRun.h"
 #include "engine/core/VXSpriteBatchNode.h"
 #include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXSpriteFrameCache.h"
@@ -341,6 +342,28 @@ void VXSprite::draw() {
     glTexCoordPointer(2, GL_FLOAT, stride, &quad_.tl.texCoords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (newBlend) glBlendFunc(VX_BLEND_SRC, VX_BLEND_DST);
+}
+
+bool VXSprite::joinsQuadRun() const {
+    return !usesBatchNode_ && !grid_ && !camera_ && childrenCount() == 0;
+}
+
+void VXSprite::visit() {
+    if (!joinsQuadRun()) {
+        VXNode::visit();
+        return;
+    }
+    if (!visible_) return;
+    // The quad in the parent's space: what the node's GL transform and vertex z would make of it.
+    VXQuadRun& run = VXQuadRun::shared();
+    _vxV3F_C4B_T2F_Quad& q = run.add(vxTextureName(texture_), blendFunc_);
+    q = quad_;
+    const CGAffineTransform t = nodeToParentTransform();
+    for (_vxV3F_C4B_T2F* corner : {&q.tl, &q.bl, &q.tr, &q.br}) {
+        _vxVertex3F v = corner->vertices;
+        corner->vertices = {t.a * v.x + t.c * v.y + t.tx, t.b * v.x + t.d * v.y + t.ty, v.z + vertexZ_};
+    }
+    if (!parent_ || parent_ != run.owner()) run.flush();
 }
 
 // ---- Children

@@ -106,8 +106,13 @@ public:
     /// Sets both dirty flags and marks every descendant sprite dirty.
     void setDirtyRecursively(bool dirty);
 
-    /// Self-rendered drawing: one texture bind and one four-vertex strip.
-    void draw() override;
+    /// Self-rendered drawing: one texture bind and one four-vertex strip. Final: a childless
+    /// sprite is drawn by its visit without calling it.
+    void draw() final;
+    /// A self-rendered sprite without children, grid or camera adds its quad, transformed on the
+    /// CPU, to the shared quad run instead of changing the GL matrix; others visit as a node.
+    /// Final, because the parent decides from `joinsQuadRun` how the visit draws.
+    void visit() final;
 
     using VXNode::addChild;
     /// The node's addition; a batched sprite also places the child (a sprite) in the atlas.
@@ -187,6 +192,9 @@ public:
     CGRect textureRect() const { return rect_; }
     bool textureRectRotated() const { return rectRotated_; }
     CGPoint offsetPositionInPixels() const { return offsetPositionInPixels_; }
+
+protected:
+    bool joinsQuadRun() const override;
 
 private:
     void markDirty();

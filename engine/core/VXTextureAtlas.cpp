@@ -189,10 +189,21 @@ void VXTextureAtlas::drawNumberOfQuads(uint32_t n, uint32_t start) {
     glColorPointer(4, GL_UNSIGNED_BYTE, kVertexStride, bufferOffset(offsetof(_vxV3F_C4B_T2F, colors)));
     glTexCoordPointer(2, GL_FLOAT, kVertexStride, bufferOffset(offsetof(_vxV3F_C4B_T2F, texCoords)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffersVBO_[1]);
-    if (usesShortIndices())
-        glDrawElements(GL_TRIANGLES, GLsizei(n) * 6, GL_UNSIGNED_SHORT, bufferOffset(size_t(start) * 6 * sizeof(GLushort)));
-    else
-        glDrawElements(GL_TRIANGLES, GLsizei(n) * 6, GL_UNSIGNED_INT, bufferOffset(size_t(start) * 6 * sizeof(GLuint)));
+    for (uint32_t first = start, end = start + n; first < end; first += kQuadsPerDraw) {
+        if (first != start) glFlush();
+        drawPiece(std::min(kQuadsPerDraw, end - first), first);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void VXTextureAtlas::drawPiece(uint32_t n, uint32_t first) const {
+    // The vertex range spares the driver a scan of the indices.
+    GLuint lowest = 4 * first, highest = 4 * (first + n) - 1;
+    if (usesShortIndices())
+        glDrawRangeElements(GL_TRIANGLES, lowest, highest, GLsizei(n) * 6, GL_UNSIGNED_SHORT,
+                            bufferOffset(size_t(first) * 6 * sizeof(GLushort)));
+    else
+        glDrawRangeElements(GL_TRIANGLES, lowest, highest, GLsizei(n) * 6, GL_UNSIGNED_INT,
+                            bufferOffset(size_t(first) * 6 * sizeof(GLuint)));
 }

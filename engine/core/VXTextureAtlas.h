@@ -16,6 +16,10 @@ public:
     static constexpr uint32_t kMaxCapacity = 1u << 28;
     /// Up to this many quads the indices are 16-bit; larger atlases use 32-bit indices.
     static constexpr uint32_t kMaxShortIndexedQuads = 16384;
+    /// Longer runs of quads go to GL in draws of this many, each handed to the rasteriser
+    /// (glFlush) before the next: Mesa's software rasteriser then works on one piece while the
+    /// next is prepared, and its per-draw memory stays small.
+    static constexpr uint32_t kQuadsPerDraw = 1024;
 
     /// An atlas of the image file's texture (through the texture cache); null when it cannot be loaded.
     static Ref<VXTextureAtlas> textureAtlasWithFile(const std::string& file, uint32_t capacity);
@@ -55,8 +59,9 @@ public:
     /// Draws the first n quads.
     void drawNumberOfQuads(uint32_t n) { drawNumberOfQuads(n, 0); }
     /// Binds the texture, uploads the range when a quad changed since the last upload, and draws
-    /// n quads from slot `start` as triangles (a range past the capacity is clipped to it).
-    /// The caller has the vertex, colour and texture-coordinate arrays enabled and sets the blend.
+    /// n quads from slot `start` as triangles, in pieces of kQuadsPerDraw (a range past the
+    /// capacity is clipped to it). The caller has the vertex, colour and texture-coordinate
+    /// arrays enabled and sets the blend.
     void drawNumberOfQuads(uint32_t n, uint32_t start);
 
     uint32_t totalQuads() const { return totalQuads_; }
@@ -74,6 +79,8 @@ protected:
 
 private:
     bool usesShortIndices() const { return capacity_ <= kMaxShortIndexedQuads; }
+    /// One draw of n quads from slot `first`, the buffers bound.
+    void drawPiece(uint32_t n, uint32_t first) const;
 
     uint32_t totalQuads_ = 0;                   // quads in use: slots 0 .. totalQuads - 1
     uint32_t capacity_ = 0;                     // quads allocated

@@ -1,12 +1,14 @@
 #include "engine/core/VXSprite.h"
 
 #include "engine/core/VXDirector.h"
+#include "engine/core/VXLayer.h"
 #include "engine/core/VXSpriteFrame.h"
 #include "engine/core/VXSpriteFrameCache.h"
 #include "engine/core/VXTextureCache.h"
 #include "tests/engine/core/SpriteTestSupport.h"
 #include "tests/support/TextureFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -251,4 +253,88 @@ TEST_F(VXSpriteTest, RectsInPointsArePixelsOverTheContentScale) {
     EXPECT_EQ(copy->texture(), texture.get());
     EXPECT_EQ(copy->rect(), CGRectMake(10, 10, 20, 20));
     VXDirector::sharedDirector()->setContentScaleFactor(1);
+}
+
+namespace {
+// Draws a subtree the way every node drew before childless sprites shared one run: its own GL
+// matrix for every node, then children with negative z, the node, the rest.
+void drawUnderOwnMatrices(VXNode* node) {
+    if (!node->visible()) return;
+    glPushMatrix();
+    node->transform();
+    uint32_t i = 0, n = node->childrenCount();
+    auto child = [&](uint32_t k) { return static_cast<VXNode*>(node->children()->objectAtIndex(k)); };
+    for (; i < n && child(i)->zOrder() < 0; ++i) drawUnderOwnMatrices(child(i));
+    node->draw();
+    for (; i < n; ++i) drawUnderOwnMatrices(child(i));
+    glPopMatrix();
+}
+}  // namespace
+
+TEST_F(VXSpriteTest, SiblingSpritesInOneRunDrawWhatTheirOwnMatricesDraw) {
+    // Axis-aligned, every vertex is exact either way, so the pictures match to the bit; turned,
+    // a vertex computed on the CPU may round differently from GL's matrix product, which may move
+    // an edge across a pixel centre here and there.
+    struct Case {
+        bool turned;
+        size_t allowedDifferences;
+    } cases[] = {{false, 0}, {true, 4}};
+    useFramebuffer(96, 96);
+    Ref<VXTexture2D> quadrants = quadrantTexture();
+    Ref<VXTexture2D> straight = solidTexture(8, 8, {40, 200, 90, 160}, false);
+    for (const Case& c : cases) {
+        Ref<VXNode> root = VXNode::node();
+        root->setPosition(CGPointMake(48, 44));
+        root->setRotation(c.turned ? 17 : 0);
+        root->setScale(c.turned ? 1.25f : 2);
+        // Overlapping sprites of two textures and two blends, with a colour layer, a sprite with
+        // a child and an invisible sprite among them: the order of the pictures must survive.
+        for (int i = 0; i < 14; ++i) {
+            Ref<VXSprite> s = VXSprite::spriteWithTexture(i % 3 == 2 ? straight.get() : quadrants.get());
+            s->setPosition(CGPointMake(float(i * 4 - 24), float((i * 7) % 19 - 9)));
+            s->setRotation(c.turned ? float(i * 23 % 360) : 0);
+            s->setScaleX(0.5f + float(i % 3) * 0.5f);
+            s->setSkewY(c.turned && i == 5 ? 12.f : 0.f);
+            s->setFlipX(i % 2 == 1);
+            s->setOpacity(uint8_t(255 - i * 9));
+            s->setVertexZ(float(i));
+            s->setVisible(i != 8);
+            root->addChild(s, i == 11 ? -1 : 0);
+            if (i == 6) root->addChild(VXLayerColor::layerWithColor({0, 0, 255, 200}, 10, 6));
+            if (i == 9) s->addChild(VXSprite::spriteWithTexture(quadrants), -1);
+        }
+        beginSpriteFrame(width_, height_);
+        drawUnderOwnMatrices(root);
+        std::vector<RGBA> expected = readPixels(0, 0, width_, height_);
+        std::vector<RGBA> actual = drawn(root);
+        size_t differences = 0;
+        for (size_t k = 0; k < actual.size(); ++k) differences += actual[k] == expected[k] ? 0 : 1;
+        EXPECT_LE(differences, c.allowedDifferences) << "turned " << c.turned;
+        EXPECT_GT(std::count_if(actual.begin(), actual.end(), [](RGBA p) { return p.a != 0; }), 1500);
+        GLint src = 0, dst = 0;
+        glGetIntegerv(GL_BLEND_SRC, &src);
+        glGetIntegerv(GL_BLEND_DST, &dst);
+        EXPECT_EQ(src, GL_ONE);
+        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+TEST_F(VXSpriteTest, RunsBeyondSixteenBitIndicesAreDrawnWhole) {
+    // 130 x 130 one-pixel sprites: more quads than one draw with 16-bit indices can address.
+    const int side = 130;
+    useFramebuffer(side, side);
+    Ref<VXTexture2D> white = solidTexture(1, 1, {255, 255, 255, 255});
+    Ref<VXNode> root = VXNode::node();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            Ref<VXSprite> s = VXSprite::spriteWithTexture(white);
+            s->setPosition(CGPointMake(float(x) + 0.5f, float(y) + 0.5f));
+            s->setColor({uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+            root->addChild(s);
+        }
+    std::vector<RGBA> pixels = drawn(root);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            ASSERT_EQ(pixels[size_t(y * side + x)], (RGBA{uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255}))
+                << "at " << x << ", " << y;
 }

@@ -161,3 +161,27 @@ TEST_F(VXTextureAtlasTest, QuadsBeyondShortIndexRangeDrawWhereTheyBelong) {
     EXPECT_EQ(pixelAt(20, 20), (RGBA{0, 0, 255, 255}));
     EXPECT_EQ(pixelAt(40, 40), (RGBA{0, 255, 0, 255}));
 }
+
+// Long runs go to GL in several draws: every quad of the range is drawn, later quads over earlier.
+TEST_F(VXTextureAtlasTest, RangesLongerThanOneDrawAreDrawnWholeAndInOrder) {
+    useFramebuffer(64, 64);
+    const uint32_t count = 3 * VXTextureAtlas::kQuadsPerDraw + 7;
+    Ref<VXTextureAtlas> a = atlas(count + 1);
+    auto colourOf = [](uint32_t i) { return _vxColor4B{uint8_t(i), uint8_t(i >> 8), 200, 255}; };
+    for (uint32_t i = 0; i < count; ++i)
+        a->updateQuad(ptr(colouredQuad(float(i % 64), float(i / 64), 1, 1, colourOf(i))), i);
+    a->updateQuad(ptr(colouredQuad(0, 0, 1, 1, kGreen)), count);  // over quad 0, in the last draw
+    auto expectDrawn = [&](uint32_t n, uint32_t start) {
+        draw(a, n, start);
+        std::vector<RGBA> pixels = readPixels(0, 0, 64, 64);
+        for (uint32_t i = 0; i < count; ++i) {
+            bool inRange = i >= start && i < start + n;
+            _vxColor4B c = colourOf(i);
+            RGBA want = !inRange ? RGBA{} : RGBA{c.r, c.g, c.b, c.a};
+            if (i == 0 && start + n > count) want = RGBA{0, 255, 0, 255};
+            ASSERT_EQ(pixels[i], want) << "quad " << i << " of range " << start << " + " << n;
+        }
+    };
+    expectDrawn(count + 1, 0);
+    expectDrawn(VXTextureAtlas::kQuadsPerDraw + 100, 1000);
+}

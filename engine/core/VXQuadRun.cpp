@@ -1,0 +1,54 @@
+#include "engine/core/VXQuadRun.h"
+
+#include "engine/core/VXTextureAtlas.h"
+
+#include <cstddef>
+
+namespace {
+// A full run is drawn and handed to the rasteriser at once, as the atlas does with its pieces.
+constexpr size_t kMaxQuads = VXTextureAtlas::kQuadsPerDraw;
+static_assert(4 * kMaxQuads <= 65536, "16-bit indices");
+}  // namespace
+
+VXQuadRun& VXQuadRun::shared() {
+    static VXQuadRun* run = new VXQuadRun();
+    return *run;
+}
+
+VXNode* VXQuadRun::exchangeOwner(VXNode* owner) {
+    VXNode* previous = owner_;
+    owner_ = owner;
+    return previous;
+}
+
+_vxV3F_C4B_T2F_Quad& VXQuadRun::add(GLuint texture, _vxBlendFunc blend) {
+    if (quads_.size() == kMaxQuads) {
+        flush();
+        glFlush();
+    } else if (!quads_.empty() && (texture != texture_ || !(blend == blend_))) {
+        flush();
+    }
+    texture_ = texture;
+    blend_ = blend;
+    return quads_.emplace_back();
+}
+
+void VXQuadRun::flush() {
+    if (quads_.empty()) return;
+    size_t n = quads_.size();
+    for (size_t q = indices_.size() / 6; q < n; ++q) {
+        auto v = static_cast<GLushort>(4 * q);
+        indices_.insert(indices_.end(), {v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 2), GLushort(v + 1),
+                                         GLushort(v + 3)});
+    }
+    bool newBlend = !(blend_ == _vxBlendFunc{});
+    if (newBlend) glBlendFunc(blend_.src, blend_.dst);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
+    glVertexPointer(3, GL_FLOAT, stride, &quads_[0].tl.vertices);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &quads_[0].tl.colors);
+    glTexCoordPointer(2, GL_FLOAT, stride, &quads_[0].tl.texCoords);
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(4 * n - 1), GLsizei(6 * n), GL_UNSIGNED_SHORT, indices_.data());
+    if (newBlend) glBlendFunc(VX_BLEND_SRC, VX_BLEND_DST);
+    quads_.clear();
+}

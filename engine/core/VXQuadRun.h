@@ -1,0 +1,39 @@
+#pragma once
+// Quads of self-rendered sprites waiting to be drawn together. A sprite without children draws
+// its quad already transformed into its parent's space, so sibling sprites that share a texture
+// and a blend need no matrix changes between them and go to GL as one indexed draw (a full run of
+// VXTextureAtlas::kQuadsPerDraw is drawn and handed to the rasteriser at once), in the order they
+// were added, as the same triangles as one strip per sprite. Only the node whose children are
+// being visited (the owner) lets quads wait; everything else that draws flushes the run first.
+#include "engine/core/VXTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class VXNode;
+
+class VXQuadRun {
+public:
+    /// The run of the main thread's frame.
+    static VXQuadRun& shared();
+
+    /// A new slot at the end of the run for a quad in the current GL matrix's space, valid until
+    /// the next call; the waiting quads are drawn first when the texture or blend differ or the
+    /// run is full.
+    _vxV3F_C4B_T2F_Quad& add(GLuint texture, _vxBlendFunc blend);
+    /// Draws the waiting quads with their texture and blend, then restores the default blend.
+    void flush();
+    bool empty() const { return quads_.empty(); }
+
+    /// The node whose children may leave quads waiting; null outside such a walk.
+    VXNode* owner() const { return owner_; }
+    /// Answers the previous owner, so a walk can give it back when it ends.
+    VXNode* exchangeOwner(VXNode* owner);
+
+private:
+    std::vector<_vxV3F_C4B_T2F_Quad> quads_;  // waiting, in drawing order
+    std::vector<GLushort> indices_;           // six a quad: tl bl tr, tr bl br (the strip's triangles)
+    GLuint texture_ = 0;                      // of the waiting quads
+    _vxBlendFunc blend_;                      // of the waiting quads
+    VXNode* owner_ = nullptr;                 // not retained
+};
