@@ -69,6 +69,7 @@ bool StoreProductViewController::openStorePage() {
 
 void StoreProductViewController::done() {
     if (delegate_) delegate_->productViewControllerDidFinish(this);
+    else if (finishHandler_) finishHandler_();
 }
 
 void StoreProductViewController::loadView() {
