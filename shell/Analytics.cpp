@@ -57,6 +57,10 @@ void Analytics::event(const std::string& eventId, const std::string& label) {
     append("\"type\":\"event\",\"event\":" + quoted(eventId) + ",\"label\":" + quoted(label));
 }
 
+void Analytics::beginPage(const std::string& page) { append("\"type\":\"page_begin\",\"page\":" + quoted(page)); }
+
+void Analytics::endPage(const std::string& page) { append("\"type\":\"page_end\",\"page\":" + quoted(page)); }
+
 bool Analytics::isStarted(const std::string& client) { return startedClients().count(client) != 0; }
 
 std::string Analytics::appKeySetting(const char* key, const char* fallback) {

@@ -15,6 +15,9 @@ public:
                                 int reportPolicy = 0);
     /// Logs an event with its label.
     static void event(const std::string& eventId, const std::string& label);
+    /// Logs the start or the end of the time spent on page.
+    static void beginPage(const std::string& page);
+    static void endPage(const std::string& page);
     /// True once client was started in this process.
     static bool isStarted(const std::string& client);
 

@@ -6,11 +6,14 @@
 #include "platform/Log.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/Analytics.h"
+#include "shell/AnalyticsHook.h"
 #include "shell/AppBuild.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/ClientHelper.h"
 #include "shell/DataBaseUtil.h"
 #include "shell/GameViewController.h"
+#include "shell/RecAppViewController.h"
 #include "shell/ShellServicesInstall.h"
 
 #include <cctype>
@@ -27,6 +30,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Everything below reads the catalogue, so its seed is unpacked first.
     ClientHelper::copyDefaultResourcesToDocuments();
     installShellServices();
+    connectBoxServices();
     window_ = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
     Ref<BoxIndexViewController> box = create<BoxIndexViewController>(&BoxIndexViewController::init);
     box->setDelegate(this);
@@ -49,6 +53,19 @@ bool AppDelegate::launchOpensGame(bool storeChannelSet, const SingleApp* record)
 }
 
 void AppDelegate::showLaunchAnimation() {}
+
+void AppDelegate::connectBoxServices() {
+    AnalyticsHook::setRecorder({&Analytics::event, &Analytics::beginPage, &Analytics::endPage});
+    RecAppViewController::setStoreSheetProvider(
+        [](int64_t storeID, std::function<void(bool)> loaded, std::function<void()> didFinish) -> Ref<UIViewController> {
+            Ref<StoreProductViewController> sheet = makeRef<StoreProductViewController>();
+            sheet->setFinishHandler(std::move(didFinish));
+            sheet->loadProductWithParameters(storeID, [loaded = std::move(loaded)](bool result, const std::string&) {
+                if (loaded) loaded(result);
+            });
+            return sheet;
+        });
+}
 
 void AppDelegate::openKey(const std::string&, bool animated) {
     if (!navController_ || navController_->visibleViewController() != box_) return;

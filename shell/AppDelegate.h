@@ -51,6 +51,9 @@ protected:
     virtual void showLaunchAnimation();
 
 private:
+    /// Connects the box's screens to the analytics log and the store product sheet.
+    void connectBoxServices();
+
     Ref<UIWindow> window_;                    // the application window
     Ref<UINavigationController> navController_;  // the window's root
     BoxIndexViewController* box_ = nullptr;   // the home screen; owned by the navigation controller
