@@ -12,8 +12,11 @@
 #include "shell/AudioSoundUtil.h"
 #include "shell/ClientHelper.h"
 #include "shell/DataBaseUtil.h"
+#include "shell/GameBannerService.h"
 #include "shell/GameViewController.h"
 #include "shell/RecAppViewController.h"
+#include "shell/RestView.h"
+#include "shell/StartAnimationView.h"
 #include "shell/ShellServicesInstall.h"
 
 #include <cctype>
@@ -21,6 +24,7 @@
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+    GameBannerService::uninstall();
     navController_ = nullptr;
     VXDirector::sharedDirector()->end();
     window_ = nullptr;
@@ -52,9 +56,18 @@ bool AppDelegate::launchOpensGame(bool storeChannelSet, const SingleApp* record)
     return !storeChannelSet && record && record->appID() >= 1 && record->displayvell() == "1";
 }
 
-void AppDelegate::showLaunchAnimation() {}
+void AppDelegate::showLaunchAnimation() { StartAnimationView::showAnimateInRootNavigation(navController_.get()); }
 
 void AppDelegate::connectBoxServices() {
+    RestView::installPresenter();
+    GameBannerService::install([this](GameController* game) -> UIViewController* {
+        if (!navController_) return nullptr;
+        for (const Ref<UIViewController>& screen : navController_->viewControllers()) {
+            auto* host = dynamic_cast<GameViewController*>(screen.get());
+            if (host && host->game() == game) return host;
+        }
+        return nullptr;
+    });
     AnalyticsHook::setRecorder({&Analytics::event, &Analytics::beginPage, &Analytics::endPage});
     RecAppViewController::setStoreSheetProvider(
         [](int64_t storeID, std::function<void(bool)> loaded, std::function<void()> didFinish) -> Ref<UIViewController> {

@@ -25,6 +25,8 @@
 #include "shell/RestTimeScheduler.h"
 #include "shell/SharedKeychainItems.h"
 #include "shell/TmallViewController.h"
+#include "shell/VantroAdUtil.h"
+#include "shell/VellAdView.h"
 
 #include <cmath>
 
@@ -38,6 +40,8 @@ constexpr double kShopSlide = 0.5, kShakeSeconds = 3.0, kShakeAngle = 0.06;
 constexpr float kShopX = 370, kShopShownY = -20, kShopHiddenY = -200;
 constexpr float kSwipeDistance = 50;  // points left of the start, and the vertical drift limit
 constexpr CGRect kTripAdFrame = {{20, 110}, {315, 99}};
+constexpr CGRect kOwnAdFrame = {{22, 212}, {300, 40}};
+constexpr CGPoint kBannerPoint = {18, 209};
 
 int shakeSign = 1;  // the side of the shop button's next swing, shared by every home screen
 
@@ -262,11 +266,15 @@ void BoxIndexViewController::showAdView() {
     adView_ = placeBanner();
 }
 
-UIView* BoxIndexViewController::placeOwnAd() { return nullptr; }
+UIView* BoxIndexViewController::placeOwnAd() {
+    return VantroAdUtil::shareVantroAdUtil()->vellADView4RootViewController(this, kOwnAdFrame);
+}
 
-UIView* BoxIndexViewController::placeBanner() { return nullptr; }
+UIView* BoxIndexViewController::placeBanner() {
+    return VantroAdUtil::shareVantroAdUtil()->boxADViewWithSize(0, this, kBannerPoint);
+}
 
-void BoxIndexViewController::hideAd(bool) {}
+void BoxIndexViewController::hideAd(bool hidden) { VantroAdUtil::shareVantroAdUtil()->hideADView(hidden, this); }
 
 bool BoxIndexViewController::shopLinkHidden() const {
     Value::Data flag = SharedKeychainItems::shopItem(ClientHelper::getLocalLanguage()).dataForKey(KeychainItemWrapper::Field::ValueData);
