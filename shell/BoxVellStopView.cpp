@@ -11,8 +11,9 @@ namespace {
 
 constexpr BoxVellStopView::SignButton kStop1Buttons[] = {
     {"renzhi", 2}, {"erge", 4}, {"youxi", 3}, {"tuijian", 5}, {"xiayizhan", 0}};
+// Stop 2's rows carry the same kinds as stop 1's in another order: knowing, games, songs.
 constexpr BoxVellStopView::SignButton kStop2Buttons[] = {
-    {"renzhi2", 8}, {"erge2", 9}, {"youxi2", 10}, {"tuijianpian", 11}, {"shangyizhan", 0}};
+    {"renzhi2", 8}, {"youxi2", 9}, {"erge2", 10}, {"tuijianpian", 11}, {"shangyizhan", 0}};
 constexpr float kSignButtonY[] = {88, 126, 163, 200, 237};
 
 /// The tip's y beside a category, or a negative number for categories without a tip.
@@ -32,7 +33,9 @@ Ref<UIImageView> makeBadge(int count, float y) {
     badge->setImage(UIImage::imageNamed(small ? "updateNum_z" : "updateNum_t").get());
     auto label = makeRef<UILabel>(small ? CGRectMake(5, 1, 15, 15) : CGRectMake(4, 0, 15, 15));
     label->setText(std::to_string(count));
-    label->setFont(UIFont::boldSystemFontOfSize(12));
+    // The desktop's system face is wider than the 15-point label was drawn for, so "99" would be
+    // cut to "..."; the phone's own system face (Helvetica metrics) fits.
+    label->setFont(UIFont::fontWithName("Helvetica-Bold", 12));
     label->setTextColor(UIColor::whiteColor());
     label->setBackgroundColor(UIColor::clearColor());
     badge->addSubview(label.get());

@@ -28,10 +28,11 @@ std::string ownAppKey() {
 }
 
 /// The logo file of the image root at relativePath, or the default logo after queueing its
-/// download from serverUrl (when there is one); the new file shows the next time.
+/// download from serverUrl; the new file shows the next time. A new app has no logo path yet:
+/// then nothing is downloaded, as there is nowhere to put it.
 Ref<UIImage> logoOrDownload(const std::string& relativePath, const std::string& serverUrl, int32_t appServerID) {
     if (Ref<UIImage> logo = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(relativePath))) return logo;
-    if (!serverUrl.empty())
+    if (!serverUrl.empty() && !relativePath.empty())
         DataBaseUtil::shareDataBaseUtil()->downloadAppServerImage(appServerID, serverUrl, relativePath);
     return UIImage::imageNamed("defaultlogo57x57");
 }
