@@ -21,7 +21,7 @@ constexpr CGRect kSubmitUpFrame{{421, 125}, {51, 22}};
 constexpr CGRect kFeedUpFrame{{291, 34}, {176, 82}};
 constexpr CGRect kEmailUpFrame{{291, 125}, {126, 25}};
 constexpr int kIntroRefreshMinutes = 10080;  // a week
-constexpr double kPostTimeOut = 30;          // seconds
+double postTimeOut = 30;                     // seconds
 constexpr const char* kFeedbackPath = "/api/feedback.php";
 
 /// The length of UTF-8 text in UTF-16 units, as the phone counts a string's characters.
@@ -42,6 +42,8 @@ Ref<UILabel> clearLabel(const std::string& text, CGRect frame, float fontSize) {
     return label;
 }
 }  // namespace
+
+void AboutViewController::setPostTimeOutSeconds(double seconds) { postTimeOut = seconds; }
 
 AboutViewController::AboutViewController() = default;
 
@@ -132,7 +134,7 @@ void AboutViewController::sumbitData() {
 
     ProgressHUD::showHUDAddedTo(view(), true);
     post_ = HttpRequest::requestWithURL(ClientHelper::serverApiHostNameForLanguage("en") + kFeedbackPath);
-    post_->setTimeOutSeconds(kPostTimeOut);
+    post_->setTimeOutSeconds(postTimeOut);
     post_->setPostValue("info", text);
     post_->setPostValue("email", email_ ? email_->text() : std::string());
     post_->setPostValue("appKey", ownApplicationKey());
