@@ -545,6 +545,16 @@ void adBanner(QPainter& p, double w, double h)
         star(p, 110 + i * 40, h / 2 + (i % 2 ? -10 : 10), 12, i % 2 ? kRed : kBlue, kLine * 0.6);
 }
 
+// The maker's own banner shown by the banner stand-ins: a panda face and a row of stars,
+// scaled to the banner's height.
+void makerBanner(QPainter& p, double w, double h)
+{
+    panel(p, QRectF(1, 1, w - 2, h - 2), h * 0.2, QColor(255, 226, 120));
+    pandaFace(p, h * 0.7, h / 2 + h * 0.05, h * 0.36, true);
+    for (double x = h * 1.6; x < w - h * 0.3; x += h * 0.8)
+        star(p, x, h / 2, h * 0.22, static_cast<int>(x / h) % 2 ? kRed : kBlue, kLine * 0.5);
+}
+
 void plainBackground(QPainter& p, double w, double h, const QColor& top, const QColor& bottom)
 {
     QLinearGradient g(0, 0, 0, h);
@@ -654,6 +664,8 @@ void registerShell(Registry& r)
     r.addFrames("tmall_welcome_", shopPanda);
     r.add("tmall_button.png", shopButton);
     r.add("going.ad.default.png", adBanner);
+    for (const char* banner : { "ad_banner_320x50.png", "ad_banner_468x60.png", "ad_banner_728x90.png" })
+        r.add(banner, makerBanner);
     r.add("aboutBackground.png", [](QPainter& p, double w, double h) {
         plainBackground(p, w, h, QColor(170, 220, 250), QColor(220, 244, 255));
     });

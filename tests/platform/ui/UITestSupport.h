@@ -32,6 +32,22 @@ inline Ref<UIImage> solidImage(int w, int h, QColor color, float scale = 1) {
     return UIImage::imageWithQImage(image, scale);
 }
 
+/// The 480 x 320 window drawn at scale pixels per point over a white ground.
+inline QImage renderWindow(UIWindow& window, float scale = 1) {
+    QImage image(static_cast<int>(480 * scale), static_cast<int>(320 * scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    window.item()->scene()->render(&painter, QRectF(image.rect()), QRectF(0, 0, 480, 320));
+    return image;
+}
+
+/// Presses and lifts the pointer at p, advancing the loop's clock past the scroll views' delay between.
+inline void tapWindow(UIWindow& window, ManualMainLoop& loop, CGPoint p) {
+    window.pointerPressed(0, p, loop.now());
+    loop.advance(0.2);
+    window.pointerReleased(0, p, loop.now());
+}
+
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,19 +64,9 @@ protected:
     }
 
     /// The window drawn at scale pixels per point over a white ground.
-    QImage render(float scale = 1) {
-        QImage image(static_cast<int>(480 * scale), static_cast<int>(320 * scale), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        window->item()->scene()->render(&painter, QRectF(image.rect()), QRectF(0, 0, 480, 320));
-        return image;
-    }
+    QImage render(float scale = 1) { return renderWindow(*window, scale); }
     /// Presses and lifts the pointer at p, advancing the clock past the scroll views' delay between.
-    void tap(CGPoint p) {
-        window->pointerPressed(0, p, loop.now());
-        loop.advance(0.2);
-        window->pointerReleased(0, p, loop.now());
-    }
+    void tap(CGPoint p) { tapWindow(*window, loop, p); }
 
     ManualMainLoop loop;
     Ref<UIWindow> window;
