@@ -10,6 +10,7 @@ constexpr unsigned kReportEvery = 60;  // frames between two report lines
 
 struct Counters {
     unsigned framesShown = 0;
+    bool windowPainted = false;
     double tickStart = 0;   // main-thread CPU seconds when the running tick began
     double engineCpu = 0;   // main-thread CPU seconds spent inside ticks
 };
@@ -41,8 +42,14 @@ void FrameStats::tickEnded() {
 void FrameStats::frameShown() {
     if (!enabled()) return;
     ++counters.framesShown;
-    if (counters.framesShown == 1) vxLog("FrameStats: first frame at %.6f", seconds(CLOCK_REALTIME));
+    if (counters.framesShown == 1) vxLog("FrameStats: first engine frame at %.6f", seconds(CLOCK_REALTIME));
     if (counters.framesShown % kReportEvery != 0) return;
     vxLog("FrameStats: frames %u at %.6f cpu %.6f main %.6f engine %.6f", counters.framesShown,
           seconds(CLOCK_REALTIME), seconds(CLOCK_PROCESS_CPUTIME_ID), seconds(CLOCK_THREAD_CPUTIME_ID), counters.engineCpu);
+}
+
+void FrameStats::windowPainted() {
+    if (!enabled() || counters.windowPainted) return;
+    counters.windowPainted = true;
+    vxLog("FrameStats: first window paint at %.6f", seconds(CLOCK_REALTIME));
 }

@@ -1,7 +1,6 @@
 #include "platform/GLViewWidget.h"
 
 #include "platform/AutoreleasePool.h"
-#include "platform/FrameReader.h"
 #include "platform/FrameStats.h"
 #include "platform/GLContextGuard.h"
 
@@ -81,29 +80,22 @@ QImage GLViewWidget::grabFramebuffer() {
     return image;
 }
 
-bool GLViewWidget::hasFrame() const {
-    return layer_->presentCount() > 0 && layer_->renderbuffer() != 0 && layer_->storageWidth() > 0 &&
-           layer_->storageHeight() > 0;
+FrameReader::Source GLViewWidget::frameSource() const {
+    return {layer_->renderbuffer(), eaglColorFormatToGL(layer_->colorFormat()), layer_->storageHeight()};
 }
 
 void GLViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     GLContextGuard guard;  // the frame is read in the engine's context, which owns the buffer
-    if (!hasFrame() || !guard.hasContext()) {
+    bool hasFrame = layer_->presentCount() > 0 && layer_->storageWidth() > 0 && layer_->storageHeight() > 0;
+    if (!hasFrame || !guard.hasContext() || !(paintInPlace(painter, event->region()) || paintThroughImage(painter))) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    bool opaque = eaglColorFormatToGL(layer_->colorFormat()) != GL_RGB565;  // alpha is not shown
-    FrameReader reader(layer_->renderbuffer(), layer_->storageHeight(), opaque);
-    if (!reader.isComplete()) {
-        painter.fillRect(rect(), Qt::black);
-        return;
-    }
-    if (!paintInPlace(painter, event->region(), reader)) paintThroughImage(painter, reader);
     FrameStats::frameShown();
 }
 
-bool GLViewWidget::paintInPlace(QPainter& painter, const QRegion& region, FrameReader& reader) {
+bool GLViewWidget::paintInPlace(QPainter& painter, const QRegion& region) {
     QImage* target = paintedImage(painter);
     QTransform toDevice = painter.deviceTransform();
     if (!target || toDevice.type() > QTransform::TxScale) return false;
@@ -113,21 +105,26 @@ bool GLViewWidget::paintInPlace(QPainter& painter, const QRegion& region, FrameR
     }
     auto* pixels = reinterpret_cast<uint32_t*>(target->bits());
     int stride = static_cast<int>(target->bytesPerLine() / 4);
+    FrameReader::Source source = frameSource();
     // Only the region being painted: the widgets above it are painted again only there.
     for (const QRect& part : region) {
         QRect r = toDevice.mapRect(QRectF(part)).toAlignedRect() & frame;
         if (r.isEmpty()) continue;
-        reader.read(r.x() - frame.x(), r.y() - frame.y(), r.width(), r.height(), pixels + r.y() * stride + r.x(), stride);
+        uint32_t* at = pixels + r.y() * stride + r.x();
+        if (!reader_.read(source, r.x() - frame.x(), r.y() - frame.y(), r.width(), r.height(), at, stride)) return false;
     }
     return true;
 }
 
-void GLViewWidget::paintThroughImage(QPainter& painter, FrameReader& reader) {
+bool GLViewWidget::paintThroughImage(QPainter& painter) {
     QImage frame(layer_->storageWidth(), layer_->storageHeight(), QImage::Format_RGB32);
-    reader.read(0, 0, frame.width(), frame.height(), reinterpret_cast<uint32_t*>(frame.bits()),
-                static_cast<int>(frame.bytesPerLine() / 4));
+    auto* pixels = reinterpret_cast<uint32_t*>(frame.bits());
+    if (!reader_.read(frameSource(), 0, 0, frame.width(), frame.height(), pixels, int(frame.bytesPerLine() / 4))) {
+        return false;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(rect()), frame);
+    return true;
 }
 
 void GLViewWidget::resizeEvent(QResizeEvent* event) {

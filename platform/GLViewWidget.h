@@ -5,13 +5,13 @@
 // the engine's context current, straight into the window's backing store (one copy), and the
 // widgets above it (the view tree's transparent overlay) are painted over it there.
 #include "platform/CAEAGLLayer.h"
+#include "platform/FrameReader.h"
 #include "platform/TouchTracker.h"
 
 #include <QWidget>
 
 class QImage;
 class QPainter;
-class FrameReader;
 
 class GLViewWidget : public QWidget, public CAEAGLLayerHost {
 public:
@@ -41,9 +41,9 @@ protected:
 private:
     void layoutNow();
     void followView();
-    bool hasFrame() const;
-    bool paintInPlace(QPainter& painter, const QRegion& region, FrameReader& reader);
-    void paintThroughImage(QPainter& painter, FrameReader& reader);
+    FrameReader::Source frameSource() const;
+    bool paintInPlace(QPainter& painter, const QRegion& region);
+    bool paintThroughImage(QPainter& painter);
     void handleTouchEvent(class QTouchEvent* event);
     void deliverTouches(double time);
     CGPoint windowPoint(QPointF local) const;
@@ -51,4 +51,5 @@ private:
     Ref<CAEAGLLayer> layer_;
     bool layoutQueued_ = false;
     TouchTracker tracker_;
+    FrameReader reader_;  // reads the presented frames
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the application under Xvfb by driving its real window with xdotool: the time from
-# launch to the first frame shown, the CPU cost a frame (all threads, rasterisation included; the
+# Measures the application under Xvfb by driving its real window with xdotool: the times from
+# launch to the window's first paint and to the first engine frame shown, the CPU cost a frame (all threads, rasterisation included; the
 # main thread; the engine's frame ticks) while the panorama is dragged through all sixteen pages,
 # and the peak resident memory (VmHWM) after the title, the whole panorama and back.
 #
@@ -60,7 +60,7 @@ largest_mappings() {
          END { for (n in rss) if (rss[n] >= 1024) printf "  %8.1f MB  %s\n", rss[n] / 1024, n }' "/proc/$1/smaps" | sort -rn
 }
 
-# One run: prints "first_frame_s frame_ms main_ms engine_ms fps vmhwm_mb".
+# One run: prints "first_paint_s first_engine_frame_s frame_ms main_ms engine_ms fps vmhwm_mb".
 measure_once() {
     local app=$1 home log pid t0
     home=$(mktemp -d)
@@ -69,7 +69,7 @@ measure_once() {
     APPBOX_HOME_ROOT="$home" APPBOX_SCREEN_SCALE="$scale" APPBOX_FRAME_STATS=1 SDL_AUDIODRIVER=dummy \
         "$app" 2>"$log" &
     pid=$!
-    wait_for_log "$log" "FrameStats: first frame"
+    wait_for_log "$log" "FrameStats: first \(engine \)\?frame"
     sleep 3                                  # the title scene settles
     xdotool mousemove $((140 * scale)) $((240 * scale)) click 1   # play
     sleep 3                                  # the title flies out, the panorama comes in
@@ -87,7 +87,8 @@ measure_once() {
         BEGIN {
             while ((getline line < marks) > 0) { split(line, f, " "); m[f[2]] = f[3] }
         }
-        /FrameStats: first frame at/ { first = $NF - t0 }
+        /FrameStats: first window paint at/ { paint = $NF - t0 }
+        /FrameStats: first (engine )?frame at/ { first = $NF - t0 }
         /FrameStats: frames/ {
             t = $5; if (t < m["drag-start"] || t > m["drag-end"]) next
             if (!n++) { f0 = $3; t0s = t; c0 = $7; h0 = $9; e0 = $11 }
@@ -96,7 +97,8 @@ measure_once() {
         END {
             if (n < 2) { print "measure-app: too few frame reports while dragging" > "/dev/stderr"; exit 1 }
             frames = f1 - f0
-            printf "%.3f %.2f %.2f %.2f %.1f %.1f\n", first, 1000 * (c1 - c0) / frames, 1000 * (h1 - h0) / frames,
+            if (paint == "" || paint > first) paint = first
+            printf "%.3f %.3f %.2f %.2f %.2f %.1f %.1f\n", paint, first, 1000 * (c1 - c0) / frames, 1000 * (h1 - h0) / frames,
                 1000 * (e1 - e0) / frames, frames / (t1s - t0s), hwm / 1024
         }' "$log"
     rm -rf "$home"
@@ -113,10 +115,10 @@ done
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 echo "screen scale $scale, medians of $runs runs:"
-printf "%-48s %14s %12s %12s %12s %6s %10s\n" app "first frame s" "CPU ms/frame" "main ms" "engine ms" fps "VmHWM MB"
+printf "%-40s %13s %14s %13s %8s %10s %5s %9s\n" app "first paint s" "engine frame s" "CPU ms/frame" "main ms" "engine ms" fps "VmHWM MB"
 for i in "${!apps[@]}"; do
     cols=()
-    for c in 1 2 3 4 5 6; do cols+=("$(cut -d' ' -f$c "$results/$i" | median)"); done
-    printf "%-48s %14s %12s %12s %12s %6s %10s\n" "${apps[$i]}" "${cols[@]}"
+    for c in 1 2 3 4 5 6 7; do cols+=("$(cut -d' ' -f$c "$results/$i" | median)"); done
+    printf "%-40s %13s %14s %13s %8s %10s %5s %9s\n" "${apps[$i]}" "${cols[@]}"
 done
 rm -rf "$results"

@@ -173,6 +173,18 @@ TEST_F(GLViewWidgetTest, WidgetsAboveAreDrawnOverTheFrameAndOnlyThePaintedRegion
     widget->setParent(nullptr);
 }
 
+TEST_F(GLViewWidgetTest, AnRGB565FrameWidensEachChannelAsGLConvertsIt) {
+    view->layer->setColorFormat(kEAGLColorFormatRGB565);
+    widget->resize(64, 40);  // new storage in the new format
+    ASSERT_EQ(view->layer->storageWidth(), 64);
+    auto rgb565 = [](int r, int g, int b) { return QColor::fromRgbF(r / 31.0f, g / 63.0f, b / 31.0f); };
+    view->drawAndPresent(rgb565(30, 62, 1), rgb565(3, 5, 16));
+    QImage image = widget->grabFramebuffer();
+    // c * 255 / (2^bits - 1), rounded: 3 -> 25 and 16 -> 132 of 31; 5 -> 20 and 62 -> 251 of 63.
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(25, 20, 132));
+    EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), QColor(247, 251, 8));
+}
+
 TEST_F(GLViewWidgetTest, ResizingLaysTheViewOutAndNewStorageIsShown) {
     int layoutsBefore = view->layouts;
     widget->resize(100, 40);
