@@ -1,7 +1,6 @@
 #include "platform/FrameReader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -60,23 +59,18 @@ void flipRows(Pixel* pixels, int w, int h, int stride) {
     }
 }
 
-/// c * 255 / max rounded, for every c of a channel of `max + 1` levels.
-template <std::size_t Levels>
-constexpr std::array<uint32_t, Levels> widened() {
-    std::array<uint32_t, Levels> table{};
-    for (std::size_t c = 0; c < Levels; ++c) table[c] = uint32_t((c * 255 + (Levels - 1) / 2) / (Levels - 1));
-    return table;
-}
-constexpr auto kWiden5 = widened<32>();
-constexpr auto kWiden6 = widened<64>();
+// c * 255 / (2^bits - 1) rounded, in integer steps the compiler can vectorise.
+constexpr uint32_t widen5(uint32_t c) { return (c * 527 + 23) >> 6; }
+constexpr uint32_t widen6(uint32_t c) { return (c * 259 + 33) >> 6; }
+static_assert(widen5(3) == 25 && widen5(31) == 255 && widen6(5) == 20 && widen6(63) == 255);
 
 void convert565(const uint16_t* from, int w, int h, uint32_t* to, int stride) {
     for (int y = 0; y < h; ++y) {
         const uint16_t* in = from + y * w;
         uint32_t* out = to + y * stride;
         for (int x = 0; x < w; ++x) {
-            uint16_t p = in[x];
-            out[x] = 0xFF000000u | kWiden5[p >> 11] << 16 | kWiden6[(p >> 5) & 63] << 8 | kWiden5[p & 31];
+            uint32_t p = in[x];
+            out[x] = 0xFF000000u | widen5(p >> 11) << 16 | widen6((p >> 5) & 63) << 8 | widen5(p & 31);
         }
     }
 }
