@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the application under Xvfb by driving its real window with xdotool: the times from
-# launch to the window's first paint and to the first engine frame shown, the CPU cost a frame (all threads, rasterisation included; the
-# main thread; the engine's frame ticks) while the panorama is dragged through all sixteen pages,
-# and the peak resident memory (VmHWM) after the title, the whole panorama and back.
+# launch to the window's first paint and to the first engine frame shown, the CPU cost a frame
+# (all threads of the application, rasterisation included; the main thread; the engine's frame
+# ticks) while the panorama is dragged through all sixteen pages, and the peak resident memory
+# (VmHWM) after the title, the whole panorama and back. The X server's own work is not counted.
 #
 # Usage: scripts/measure-app.sh [-n runs] [-s scale] [-m] [app ...]
 #   Several apps are run interleaved (a, b, a, b, ...); medians per app are printed at the end.
