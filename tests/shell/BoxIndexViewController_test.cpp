@@ -13,11 +13,13 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AboutViewController.h"
+#include "shell/Analytics.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/BoxBackgroundView.h"
 #include "shell/BoxCarView.h"
 #include "shell/RecAppViewController.h"
 #include "shell/SharedKeychainItems.h"
+#include "shell/TmallViewController.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
 
@@ -415,6 +417,39 @@ TEST_F(BoxIndexTest, TripAdButtonAsksForItsAppsStorePage) {
     EXPECT_EQ(posts[0]["store_url"].stringValue(), "https://ad.example/");
     EXPECT_FALSE(posts[0].asDictionary().contains("store_id")) << "empty values are left out";
     EXPECT_FALSE(posts[0].asDictionary().contains("app_key"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoxIndexTest, ShopPageOpensOnlyWithTheNetwork) {
+    start();
+    NotificationCenter::defaultCenter().postNotification("Vell_Ad_To_Tmall_Webview", nullptr, Value("https://shop.example/a"));
+    EXPECT_NE(dynamic_cast<TmallViewController*>(nav->modalViewController()), nullptr);
+    nav->dismissModalViewControllerAnimated(false);
+    loop.advance(1);
+
+    setReachable(false);
+    NotificationCenter::defaultCenter().postNotification("Vell_Ad_To_Tmall_Webview", nullptr, Value("https://shop.example/a"));
+    box->showTmallView();
+    EXPECT_EQ(nav->modalViewController(), nullptr);
+    ASSERT_NE(ProgressHUD::HUDForView(box->view()), nullptr);
+    EXPECT_EQ(ProgressHUD::HUDForView(box->view())->labelText(), "No network");
+}
+
+TEST_F(BoxIndexTest, DownloadAllLogsTheClickWithoutKeysAndOpensTheMakersPage) {
+    Settings::standardSettings().setString("00112233445566778899aabbccddeeff", "AnalyticsPhoneKey");
+    start();
+    NotificationCenter::defaultCenter().postNotification("Sigle_App_Download_All_Notification");
+    EXPECT_EQ(opened, std::vector<std::string>{DataBaseUtil::kDefaultAllAppsUrl});
+    std::ifstream in(Analytics::logPath());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\"type\":\"event\",\"event\":\"Single_App_DownAll_Click\",\"label\":\"com.maker.ownbox\"}"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("\"type\":\"start\",\"client\":\"usage\""), std::string::npos);
+    EXPECT_EQ(log.find("00112233445566778899aabbccddeeff"), std::string::npos) << "keys are never written";
+    EXPECT_EQ(log.find(Analytics::kSecondKeyDefault), std::string::npos);
 }
 
 }  // namespace
