@@ -12,6 +12,7 @@
 #include "platform/GLContextGuard.h"
 #include "platform/MainLoop.h"
 #include "platform/Settings.h"
+#include "platform/ui/UIGLHostView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AudioSoundUtil.h"
@@ -20,6 +21,8 @@
 #include "tests/support/GLApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 namespace {
 
@@ -74,7 +77,12 @@ TEST_F(AppDelegateTest, GameOpensGoesBackToTheBoxAndOpensAgainWithAFreshEngine) 
         EXPECT_NE(director()->runningScene(), nullptr);
         auto* screen = dynamic_cast<GameViewController*>(nav()->topViewController());
         ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->view()->window() == delegate->window()) << "the GL view is in the window";
+        UIGLHostView* host = nullptr;
+        for (const Ref<UIView>& v : screen->view()->subviews()) host = host ? host : dynamic_cast<UIGLHostView*>(v.get());
+        ASSERT_NE(host, nullptr) << "the screen shows the game's GL view";
+        EXPECT_EQ(host->window(), delegate->window());
+        EXPECT_EQ(host->frame(), CGRectMake(0, 0, 480, 320));
+        EXPECT_TRUE(host->widget()->isVisibleTo(delegate->window()->hostWidget()));
 
         EXPECT_TRUE(delegate->handleOpenURL("nimboloanimalpark:open"));
         delegate->openKey(ownApplicationKey());
