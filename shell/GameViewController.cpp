@@ -28,8 +28,8 @@ bool GameViewController::init() {
 void GameViewController::loadView() {
     // The screen's view exists before the game loads: loading registers this screen as the
     // banners' host, which asks for its view.
+    // It stays clear: the view tree is drawn over the GL picture.
     Ref<UIView> screen = makeRef<UIView>(kScreenFrame);
-    screen->setBackgroundColor(UIColor::blackColor());
     setView(screen.get());
     EAGLView* glView = game_->view();
     Ref<UIGLHostView> host = glView ? UIGLHostView::viewForLayer(glView->layer()) : nullptr;

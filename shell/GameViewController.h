@@ -19,7 +19,7 @@ public:
     /// The hosted game (owned by this screen).
     GameController* game() const { return game_.get(); }
 
-    /// A black screen holding the host of the game's GL view (left out, logged, when GL is unavailable).
+    /// A clear screen holding the host of the game's GL view (left out, logged, when GL is unavailable).
     void loadView() override;
 
 private:
