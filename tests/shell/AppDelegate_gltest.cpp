@@ -16,6 +16,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AudioSoundUtil.h"
+#include "shell/ClientHelper.h"
 #include "shell/GameViewController.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/GLApplication.h"
@@ -32,6 +33,8 @@ protected:
         ASSERT_TRUE(ensureGLWidgetApplication());
         Bundle::resetMainBundle();  // the bundle beside the test program
         Settings::resetStandardSettings();
+        // Refreshes the box starts fail at once on a closed local port instead of waiting for a name lookup.
+        Settings::standardSettings().setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
         MainLoop::install(&loop);
     }
     void TearDown() override {

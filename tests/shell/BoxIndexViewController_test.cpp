@@ -17,6 +17,7 @@
 #include "shell/AudioSoundUtil.h"
 #include "shell/BoxBackgroundView.h"
 #include "shell/BoxCarView.h"
+#include "shell/ClientHelper.h"
 #include "shell/RecAppViewController.h"
 #include "shell/SharedKeychainItems.h"
 #include "shell/TmallViewController.h"
@@ -64,6 +65,7 @@ protected:
         window = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
         window->makeKeyWindow();
         setReachable(true);
+        quietServer();
         URLOpener::setLauncher([this](const std::string& url) { return opened.push_back(url), true; });
     }
     void TearDown() override {
@@ -91,6 +93,16 @@ protected:
                "<key>store</key><string>" << store << "</string></dict></plist>";
         Bundle::resetMainBundle();
     }
+    /// Every catalogue and shop-link refresh the home screen starts is fresh, and the server is a
+    /// closed local port: the tests send no requests.
+    void quietServer() {
+        Settings& settings = Settings::standardSettings();
+        settings.setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
+        for (const char* key : {"v_key_update_nimbolo_theme_4_en", "v_key_4_all_apps_url", "v_key_update_ad_show_4_en",
+                                "v_key_car_going_ad_4_en", "v_key_update_app_info_4_en_1", "v_key_update_app_info_4_en_13"})
+            settings.setObject(Value(loop.currentDate()), key);
+        setShopHidden(true);
+    }
     void setReachable(bool reachable) {
         Reachability::setProbe([reachable] {
             Reachability::Statuses s;
@@ -108,6 +120,7 @@ protected:
         KeychainItemWrapper item = SharedKeychainItems::shopItem("en");
         item.setObject(std::string("https://shop.example/"), KeychainItemWrapper::Field::Label);
         item.setObject(std::string(hidden ? "1" : "0"), KeychainItemWrapper::Field::ValueData);
+        item.setTime(loop.currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
     }
     /// The home screen as the application makes it: root of a navigation controller in the window.
     void start() {
