@@ -57,7 +57,21 @@ AboutViewController::~AboutViewController() {
 void AboutViewController::loadView() {
     Ref<UIView> root = makeRef<UIView>(CGRectMake(0, 0, 480, 320));
     setView(root.get());
+    const std::string language = ClientHelper::getLocalLanguage();
+    addHeader(root.get());
+    makeForm();
+    root->addSubview(submitButton_.get());
+    addIntroduction(root.get(), language);
+    Ref<UILabel> notice = clearLabel("\u00A9 " + appsBoxString("nimboloName") + ". All rights reserved.",
+                                     CGRectMake(50, 300, 400, 20), 12);
+    notice->setTextAlignment(UITextAlignment::Center);
+    root->addSubview(notice.get());
+    root->addSubview(email_.get());  // the fields lie on top of everything
+    root->addSubview(feed_.get());
+    refreshIntroductionWhenDue(language);
+}
 
+void AboutViewController::addHeader(UIView* root) {
     Ref<UIImageView> background = makeRef<UIImageView>(CGRectMake(0, 0, 480, 320));
     background->setImage(UIImage::imageNamed("aboutBackground").get());
     background->setUserInteractionEnabled(true);
@@ -73,7 +87,9 @@ void AboutViewController::loadView() {
     root->addSubview(clearLabel(appsBoxString("nimboloSite"), CGRectMake(104, 70, 150, 20), 13).get());
     root->addSubview(clearLabel(appsBoxString("nimboloBusiness"), CGRectMake(104, 90, 150, 20), 13).get());
     root->addSubview(clearLabel(appsBoxString("feedName"), CGRectMake(346, 40, 120, 30), 16).get());
+}
 
+void AboutViewController::makeForm() {
     feed_ = makeRef<UITextView>(kFeedFrame);
     feed_->setBackgroundColor(UIColor::whiteColor());
     feed_->setFont(UIFont::systemFontOfSize(14));
@@ -95,9 +111,9 @@ void AboutViewController::loadView() {
     submitButton_->setFrame(kSubmitFrame);
     submitButton_->setBackgroundImage(UIImage::imageNamed("submit").get(), UIControlStateNormal);
     submitButton_->addTarget(this, callfunc_selector(&AboutViewController::sumbitData), UIControlEventTouchUpInside);
-    root->addSubview(submitButton_.get());
+}
 
-    const std::string language = ClientHelper::getLocalLanguage();
+void AboutViewController::addIntroduction(UIView* root, const std::string& language) {
     intro_ = makeRef<UITextView>(CGRectMake(10, 125, 250, 160));
     intro_->setBackgroundColor(UIColor::clearColor());
     intro_->setFont(UIFont::systemFontOfSize(12));
@@ -105,15 +121,9 @@ void AboutViewController::loadView() {
     if (Ref<NimboloIntro> intro = DataBaseUtil::shareDataBaseUtil()->getIntroByLanguage(language))
         intro_->setText(FileManagerUtil::replaceCodeString(intro->intro()));
     root->addSubview(intro_.get());
+}
 
-    Ref<UILabel> notice = clearLabel("\u00A9 " + appsBoxString("nimboloName") + ". All rights reserved.",
-                                     CGRectMake(50, 300, 400, 20), 12);
-    notice->setTextAlignment(UITextAlignment::Center);
-    root->addSubview(notice.get());
-
-    root->addSubview(email_.get());
-    root->addSubview(feed_.get());
-
+void AboutViewController::refreshIntroductionWhenDue(const std::string& language) {
     DataBaseUtil* store = DataBaseUtil::shareDataBaseUtil();
     if (ClientHelper::checkIsWIFIAndReachable() &&
         store->isNeedUpdate(kIntroRefreshMinutes, "v_key_update_nimbolo_about_info_4_" + language))

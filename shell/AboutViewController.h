@@ -61,6 +61,14 @@ public:
     static constexpr int kMaxFeedbackLength = 500;
 
 private:
+    /// Background, back button and the maker's texts.
+    void addHeader(UIView* root);
+    /// The feedback text, the address field and the send button (not added yet).
+    void makeForm();
+    /// The stored introduction of language, decoded.
+    void addIntroduction(UIView* root, const std::string& language);
+    /// Starts the weekly refresh of the introduction when it is due and the network is up.
+    void refreshIntroductionWhenDue(const std::string& language);
     void showMessage(const char* key);
     void cancelPost();
 

@@ -13,7 +13,7 @@ bool AdBannerView::initWithSize(Source source, int size, CGPoint origin) {
     setFrame(CGRect{origin, requested});
     Ref<UIImage> picture = UIImage::imageNamed(pictureForSize(size));
     setImage(picture.get());
-    actualAdSize_ = picture ? picture->size() : requested;
+    actualAdSize_ = requested;  // the stand-in's ads always have the size asked for
     return true;
 }
 

@@ -14,7 +14,7 @@ public:
 
     Source source() const { return source_; }
     int sizeIndex() const { return sizeIndex_; }
-    /// The size of the ad the banner received, in points (its picture's size).
+    /// The size of the ad the banner received, in points (the size asked for).
     CGSize actualAdSize() const { return actualAdSize_; }
 
     /// The bundle picture of size index.

@@ -3,7 +3,6 @@
 #include "engine/core/VXDirector.h"
 #include "game/AppKey.h"
 #include "game/GameController.h"
-#include "platform/Log.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/Analytics.h"
@@ -49,7 +48,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     Ref<SingleApp> record;
     if (!ownKey.empty())
         record = DataBaseUtil::shareDataBaseUtil()->getDataFromLocalByKeyAndLanguage(ownKey, ClientHelper::getLocalLanguage());
-    if (!ownKey.empty() && launchOpensGame(hasStoreChannel(), record.get())) openKey(ownApplicationKey(), false);
+    if (launchOpensGame(hasStoreChannel(), record.get())) openKey(ownKey, false);
 }
 
 bool AppDelegate::launchOpensGame(bool storeChannelSet, const SingleApp* record) {

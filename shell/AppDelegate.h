@@ -46,11 +46,9 @@ public:
     /// The game in front, or null when the home screen or another screen is in front.
     GameController* game() const;
 
-protected:
-    /// Shows the launch animation over the navigation controller.
-    virtual void showLaunchAnimation();
-
 private:
+    /// Shows the launch animation over the navigation controller.
+    void showLaunchAnimation();
     /// Connects the box's screens to the analytics log and the store product sheet.
     void connectBoxServices();
 

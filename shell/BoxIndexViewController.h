@@ -7,7 +7,6 @@
 // child's choice of this application's own entry goes to the delegate, which opens the game.
 // Delayed calls run on the main loop and are cancelled when the screen goes. Main thread only.
 #include "platform/Geometry.h"
-#include "platform/Value.h"
 #include "platform/ui/UIViewController.h"
 #include "shell/SingleApp.h"
 #include "shell/StoreProductViewController.h"

@@ -26,13 +26,17 @@ bool GameViewController::init() {
 }
 
 void GameViewController::loadView() {
+    // The screen's view exists before the game loads: loading registers this screen as the
+    // banners' host, which asks for its view.
+    // It stays clear: the view tree is drawn over the GL picture.
+    Ref<UIView> screen = makeRef<UIView>(kScreenFrame);
+    setView(screen.get());
     EAGLView* glView = game_->view();
-    Ref<UIView> host = glView ? Ref<UIView>(UIGLHostView::viewForLayer(glView->layer())) : nullptr;
+    Ref<UIGLHostView> host = glView ? UIGLHostView::viewForLayer(glView->layer()) : nullptr;
     if (!host) {
         vxLog("GameViewController: the game's GL view is not available");
-        host = makeRef<UIView>(kScreenFrame);
-        host->setBackgroundColor(UIColor::blackColor());
+        return;
     }
     host->setFrame(kScreenFrame);
-    setView(host);
+    screen->insertSubviewAtIndex(host.get(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Parse.h"
+#include "platform/Screen.h"
 #include "platform/URLOpener.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIAlertView.h"
@@ -54,13 +55,16 @@ Ref<UIImageView> framesView(const std::vector<std::string>& frames, CGPoint cent
 /// The category of a box's recommended apps.
 int32_t recommendedCategory(int32_t boxID) { return boxID == 1 ? 5 : 11; }
 
-/// The logo at the full image path of relativePath, rounded at 57 x 57; null when it cannot be read.
+/// The logo at the full image path of relativePath, rounded at 57 x 57 points with radius 10, drawn
+/// at the screen's scale; null when it cannot be read.
 Ref<UIImage> roundedLogo(const std::string& relativePath) {
     std::string path = ClientHelper::getFullImagePath(relativePath);
     Ref<Image> image = path.empty() ? nullptr : Image::imageWithContentsOfFile(path);
     if (!image) return nullptr;
-    Ref<Image> rounded = ImageUtil::createRoundedRectImage(image, {57, 57}, 10);
-    return rounded ? UIImage::imageWithData(rounded->pngRepresentation()) : nullptr;
+    const float scale = mainScreenScale();
+    Ref<Image> rounded = ImageUtil::createRoundedRectImage(image, {57 * scale, 57 * scale}, 10 * scale);
+    Ref<UIImage> pixels = rounded ? UIImage::imageWithData(rounded->pngRepresentation()) : nullptr;
+    return pixels ? UIImage::imageWithQImage(pixels->qImage(), scale) : nullptr;
 }
 }  // namespace
 
@@ -82,21 +86,7 @@ void RecAppViewController::loadView() {
                                                                    recommendedCategory(boxID_));
     Ref<UIView> root = makeRef<UIView>(CGRectMake(0, 0, 480, 320));
     setView(root.get());
-
-    Ref<UIImageView> background = imageViewAt("rec_app_bg", CGRectMake(0, 0, 480, 320));
-    background->setUserInteractionEnabled(true);
-    root->addSubview(background.get());
-    Ref<UIImageView> listBackground = imageViewAt("rec_app_data_bg", CGRectMake(10, 30, 383, 278));
-    listBackground->setUserInteractionEnabled(true);
-    root->addSubview(listBackground.get());
-
-    recAppTableView_ = makeRef<UITableView>(CGRectMake(11.5f, 30, 380, 275));
-    recAppTableView_->setBackgroundColor(UIColor::clearColor());
-    recAppTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    recAppTableView_->setDataSource(this);
-    recAppTableView_->setDelegate(this);
-    root->addSubview(recAppTableView_.get());
-
+    addListViews(root.get());
     root->addSubview(imageViewAt("rec_app_data_top", CGRectMake(3, 20, 397, 18)).get());
     root->addSubview(imageViewAt("rec_app_chaodi", CGRectMake(0, 262.5f, 480, 67.5f)).get());
 
@@ -115,6 +105,21 @@ void RecAppViewController::loadView() {
 
     walking_ = true;
     woniuWalk();
+}
+
+void RecAppViewController::addListViews(UIView* root) {
+    for (auto [name, frame] : {std::pair{"rec_app_bg", CGRectMake(0, 0, 480, 320)},
+                               std::pair{"rec_app_data_bg", CGRectMake(10, 30, 383, 278)}}) {
+        Ref<UIImageView> background = imageViewAt(name, frame);
+        background->setUserInteractionEnabled(true);
+        root->addSubview(background.get());
+    }
+    recAppTableView_ = makeRef<UITableView>(CGRectMake(11.5f, 30, 380, 275));
+    recAppTableView_->setBackgroundColor(UIColor::clearColor());
+    recAppTableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    recAppTableView_->setDataSource(this);
+    recAppTableView_->setDelegate(this);
+    root->addSubview(recAppTableView_.get());
 }
 
 void RecAppViewController::viewDidLoad() { DataBaseUtil::shareDataBaseUtil()->checkRecSettingLastUpdate(boxID_); }
@@ -215,12 +220,17 @@ void RecAppViewController::showStoreSheet(SingleApp* app) {
     if (storeSheet_) return;  // one sheet at a time
     ProgressHUD::showHUDAddedTo(view(), true);
     view()->bringSubviewToFront(backButton_.get());
-    Ref<RecAppViewController> keep(this);
+    // The sheet's calls reach this list only while it lives: the sheet may outlast it.
+    std::weak_ptr<bool> alive = alive_;
     auto sheetHolder = std::make_shared<UIViewController*>(nullptr);
     Ref<UIViewController> sheet = storeSheetProvider()(
         parseLongLong(app->storeID()),
-        [keep, sheetHolder](bool loaded) { keep->storeSheetLoaded(*sheetHolder, loaded); },
-        [keep, sheetHolder] { keep->productViewControllerDidFinish(*sheetHolder); });
+        [this, alive, sheetHolder](bool loaded) {
+            if (auto live = alive.lock(); live && *live) storeSheetLoaded(*sheetHolder, loaded);
+        },
+        [this, alive, sheetHolder] {
+            if (auto live = alive.lock(); live && *live) productViewControllerDidFinish(*sheetHolder);
+        });
     if (!sheet) {
         ProgressHUD::hideHUDForView(view(), true);
         URLOpener::openURL(app->appUrl());

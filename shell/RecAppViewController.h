@@ -71,6 +71,8 @@ public:
     UIViewController* storeSheet() const { return storeSheet_.get(); }
 
 private:
+    /// The two backgrounds (taking touches) and the table over them.
+    void addListViews(UIView* root);
     /// Opens app: the app itself when installed, else its product sheet, else its store page.
     void openApp(SingleApp* app);
     void showStoreSheet(SingleApp* app);

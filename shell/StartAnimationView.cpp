@@ -22,7 +22,9 @@ constexpr double kLifetime = 5.0;           // seconds from showAnimation to the
 constexpr double kThemeCheckDelay = 7.0;    // seconds from start to the server's theme check
 constexpr double kBounceInterval = 0.05;    // seconds between bounce ticks
 constexpr float kBounceTop = 15, kBounceBottom = -5;  // the bounce's reach around the rest height
-constexpr auto kMaxPointsFileBytes = 256 * 1024;      // a larger "points.plist" is refused
+constexpr std::uintmax_t kMaxPointsFileBytes = 256 * 1024;       // a larger "points.plist" is refused
+constexpr std::uintmax_t kMaxPictureBytes = 4 * 1024 * 1024;      // a larger theme picture is refused
+constexpr std::uintmax_t kMaxJingleBytes = 8 * 1024 * 1024;       // a larger jingle is refused
 
 // The sequence runs once per process: after it, a launch animation plays only the jump.
 int stepCounter = 0;      // path ends seen
@@ -58,6 +60,15 @@ std::optional<CGPoint> readPair(const std::string& text, std::size_t& at) {
     if (!a || !b) return std::nullopt;
     at = close + 1;
     return CGPoint{static_cast<float>(*a), static_cast<float>(*b)};
+}
+
+/// True when the theme file at path exists and is larger than limit (logged as refused).
+bool tooLarge(const fs::path& path, std::uintmax_t limit) {
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(path, error);
+    if (error || bytes <= limit) return false;
+    vxLog("StartAnimationView: %s of %ju bytes refused", path.filename().c_str(), bytes);
+    return true;
 }
 
 bool onlySpacesFrom(const std::string& text, std::size_t at) {
@@ -157,10 +168,7 @@ bool StartAnimationView::initWithRootController(UINavigationController* navigati
     }
 
     const fs::path points = fs::path(themeFolder()) / "points.plist";
-    std::error_code error;
-    const auto bytes = fs::file_size(points, error);
-    if (!error && bytes <= kMaxPointsFileBytes) pointDict_ = PropertyList::readFile(points.string());
-    else if (!error) vxLog("StartAnimationView: \"points.plist\" of %ju bytes refused", static_cast<uintmax_t>(bytes));
+    if (fs::is_regular_file(points) && !tooLarge(points, kMaxPointsFileBytes)) pointDict_ = PropertyList::readFile(points.string());
 
     board_ = makeRef<UIImageView>(rectForKey(withLanguage("board_start_frame_%@", language)));
     board_->setImage(getImage(themeFileForLanguage("start_board_%@.png", language)).get());
@@ -177,7 +185,7 @@ bool StartAnimationView::initWithRootController(UINavigationController* navigati
     vxLog("%s", ownJingle.c_str());
     const std::string jingle = themeFileForLanguage("start_animation_%@.mp3", language);
     vxLog("播放声音: %s", jingle.c_str());
-    if (!jingle.empty()) jumpPlayer_ = AudioEffectPlayer::playerWithFile(jingle);
+    if (!jingle.empty() && !tooLarge(jingle, kMaxJingleBytes)) jumpPlayer_ = AudioEffectPlayer::playerWithFile(jingle);
     if (jumpPlayer_) jumpPlayer_->setVolume(1.0f);
     vxLog("%s", jumpPlayer_ ? jumpPlayer_->description().c_str() : "(null)");
     return true;
@@ -191,6 +199,7 @@ StartAnimationView::~StartAnimationView() {
 Ref<UIImage> StartAnimationView::getImage(const std::string& name) {
     if (name.empty()) return nullptr;
     const fs::path path = name.front() == '/' ? fs::path(name) : fs::path(themeFolder()) / name;
+    if (tooLarge(path, kMaxPictureBytes)) return nullptr;
     return UIImage::imageWithContentsOfFile(path.string());
 }
 

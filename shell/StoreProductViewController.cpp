@@ -31,6 +31,7 @@ Ref<UILabel> label(CGRect frame, const UIFont& font, int lines) {
     l->setFont(font);
     l->setNumberOfLines(lines);
     l->setUserInteractionEnabled(false);
+    l->setBackgroundColor(UIColor::clearColor());
     return l;
 }
 
@@ -81,7 +82,7 @@ void StoreProductViewController::loadView() {
     Ref<UILabel> name = label(CGRectMake(92, 20, 368, 24), UIFont::boldSystemFontOfSize(18), 1);
     Ref<UILabel> details = label(CGRectMake(92, 48, 368, 20), UIFont::systemFontOfSize(13), 1);
     details->setTextColor(UIColor::grayColor());
-    Ref<UILabel> info = label(CGRectMake(20, 90, 440, 160), UIFont::systemFontOfSize(13), 8);
+    Ref<UILabel> info = label(CGRectMake(20, 88, 440, 110), UIFont::systemFontOfSize(13), 6);
     name_ = name.get();
     details_ = details.get();
     info_ = info.get();

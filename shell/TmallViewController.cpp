@@ -61,48 +61,14 @@ bool TmallViewController::initWithUrl(const std::string& url) {
 
     UIView* root = view();
     root->addSubview(bundleImageView("tmall_bg.png", CGRectMake(0, 0, 480, 320)).get());
-    Ref<UIImageView> toolbar = bundleImageView("tmall_toolbar.png", CGRectMake(0, 0, 480, 40));
-    toolbar->setUserInteractionEnabled(true);
-    root->addSubview(toolbar.get());
-
-    auto place = [&toolbar](const Ref<UIButton>& button, CGPoint center) {
-        button->setCenter(center);
-        toolbar->addSubview(button.get());
-    };
-    backItem_ = buttonWithImage("tmall_back_on.png", this, callfunc_selector(&TmallViewController::goBack));
-    place(backItem_, {20, 20});
-    nextItem_ = buttonWithImage("tmall_next_on.png", this, callfunc_selector(&TmallViewController::goNext));
-    place(nextItem_, {60, 20});
-    refreshItem_ = buttonWithImage("tmall_refresh_on.png", this, callfunc_selector(&TmallViewController::goRefresh));
-    place(refreshItem_, {100, 20});
-    homeItem_ = buttonWithImage("tmall_home_on.png", this, callfunc_selector(&TmallViewController::goHome));
-    place(homeItem_, {140, 20});
-
-    titleItem_ = makeRef<UILabel>(CGRectMake(170, 0, 280, 40));
-    titleItem_->setTextAlignment(UITextAlignment::Center);
-    titleItem_->setFont(UIFont::fontWithName("Helvetica-Bold", 14));
-    titleItem_->setTextColor(UIColor::colorWithRed(113 / 255.0f, 120 / 255.0f, 129 / 255.0f, 1));
-    titleItem_->setShadowColor(UIColor::whiteColor());
-    titleItem_->setShadowOffset({0, 0.5f});
-    titleItem_->setBackgroundColor(UIColor::clearColor());
-    root->addSubview(titleItem_.get());
-
-    closeItem_ = buttonWithImage("tmall_close_on.png", this, callfunc_selector(&TmallViewController::goClose));
-    place(closeItem_, {460, 20});
-    activityView_ = makeRef<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::Gray);
-    activityView_->setCenter({165, 20});
-    toolbar->addSubview(activityView_.get());
-    activityView_->startAnimating();
-    backItem_->setEnabled(false);
-    nextItem_->setEnabled(false);
-
+    UIView* toolbar = addToolbar(root);
+    addTitle(root);
     tmallWebView_ = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
     tmallWebView_->setBackgroundColor(UIColor::clearColor());
     tmallWebView_->setScalesPageToFit(true);
     tmallWebView_->setDelegate(this);
     tmallWebView_->setHidden(true);
-    root->insertSubviewBelowSubview(tmallWebView_.get(), toolbar.get());
-
+    root->insertSubviewBelowSubview(tmallWebView_.get(), toolbar);
     panda_ = bundleImageView("tmall_welcome_5.png", CGRectMake(0, 0, 220, 165));
     panda_->setCenter({400, 200});
     root->addSubview(panda_.get());
@@ -113,6 +79,49 @@ bool TmallViewController::initWithUrl(const std::string& url) {
     AnalyticsHook::event("Vell_To_Tmall");
     AnalyticsHook::beginPage(kPageName);
     return true;
+}
+
+UIView* TmallViewController::addToolbar(UIView* root) {
+    Ref<UIImageView> toolbar = bundleImageView("tmall_toolbar.png", CGRectMake(0, 0, 480, 40));
+    toolbar->setUserInteractionEnabled(true);
+    root->addSubview(toolbar.get());
+    struct Item {
+        Ref<UIButton> TmallViewController::*field;
+        const char* image;
+        void (TmallViewController::*action)();
+        float x;  // centre; y is 20
+    };
+    const Item items[] = {
+        {&TmallViewController::backItem_, "tmall_back_on.png", &TmallViewController::goBack, 20},
+        {&TmallViewController::nextItem_, "tmall_next_on.png", &TmallViewController::goNext, 60},
+        {&TmallViewController::refreshItem_, "tmall_refresh_on.png", &TmallViewController::goRefresh, 100},
+        {&TmallViewController::homeItem_, "tmall_home_on.png", &TmallViewController::goHome, 140},
+        {&TmallViewController::closeItem_, "tmall_close_on.png", &TmallViewController::goClose, 460},
+    };
+    for (const Item& item : items) {
+        Ref<UIButton>& button = this->*item.field;
+        button = buttonWithImage(item.image, this, callfunc_selector(item.action));
+        button->setCenter({item.x, 20});
+        toolbar->addSubview(button.get());
+    }
+    activityView_ = makeRef<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::Gray);
+    activityView_->setCenter({165, 20});
+    toolbar->addSubview(activityView_.get());
+    activityView_->startAnimating();
+    backItem_->setEnabled(false);
+    nextItem_->setEnabled(false);
+    return toolbar.get();
+}
+
+void TmallViewController::addTitle(UIView* root) {
+    titleItem_ = makeRef<UILabel>(CGRectMake(170, 0, 280, 40));
+    titleItem_->setTextAlignment(UITextAlignment::Center);
+    titleItem_->setFont(UIFont::fontWithName("Helvetica-Bold", 14));
+    titleItem_->setTextColor(UIColor::colorWithRed(113 / 255.0f, 120 / 255.0f, 129 / 255.0f, 1));
+    titleItem_->setShadowColor(UIColor::whiteColor());
+    titleItem_->setShadowOffset({0, 0.5f});
+    titleItem_->setBackgroundColor(UIColor::clearColor());
+    root->addSubview(titleItem_.get());
 }
 
 Ref<UIButton> TmallViewController::buttonWithImage(const std::string& imageName, Object* target, SEL_CallFunc action) {

@@ -72,6 +72,10 @@ public:
     UIActivityIndicatorView* activityView() const { return activityView_.get(); }
 
 private:
+    /// The toolbar with its five buttons and the spinning wheel; answers the toolbar.
+    UIView* addToolbar(UIView* root);
+    /// The page title label.
+    void addTitle(UIView* root);
     void updateHistoryButtons();
 
     Ref<UIButton> backItem_;                   // toolbar: back

@@ -13,6 +13,7 @@ struct UIWebView::Loader {
     QNetworkAccessManager network;
     QPointer<QNetworkReply> reply;  // the load in progress
     std::string loadingURL;         // its address
+    bool tooLarge = false;          // the load in progress passed kMaxPageBytes
 };
 
 UIWebView::UIWebView(CGRect frame) : UITextInput(frame), loader_(std::make_unique<Loader>()) {
@@ -83,12 +84,22 @@ void UIWebView::load(const std::string& url, UIWebViewNavigationType type, int h
     QNetworkReply* reply = loader_->network.get(request);
     loader_->reply = reply;
     loader_->loadingURL = url;
+    loader_->tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64 total) {
+        if (loader_->reply != reply || (received <= kMaxPageBytes && total <= kMaxPageBytes)) return;
+        loader_->tooLarge = true;
+        reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, historyIndex] {
         if (loader_->reply != reply) return;
         loader_->reply = nullptr;
         reply->deleteLater();
-        bool failed = reply->error() != QNetworkReply::NoError;
+        bool failed = loader_->tooLarge || reply->error() != QNetworkReply::NoError;
         std::string error = failed ? reply->errorString().toStdString() : std::string();
+        if (loader_->tooLarge) {
+            vxLog("UIWebView: refused %s: the page is larger than %lld bytes", url.c_str(), kMaxPageBytes);
+            error = "page too large";
+        }
         finished(historyIndex, url, failed ? std::string() : reply->readAll().toStdString(), error);
     });
     if (delegate_) delegate_->webViewDidStartLoad(this);

@@ -1,6 +1,6 @@
 #pragma once
 // The web view stand-in: a page loader over an embedded text browser. It fetches http and
-// https pages (other schemes are refused as failed loads), shows their HTML without scripts,
+// https pages (other schemes are refused as failed loads; pages over kMaxPageBytes fail too), shows their HTML without scripts,
 // keeps a back and forward history, and tells its delegate when a load may start, starts,
 // finishes or fails. Links open in the view. Replies arrive on the main thread. The only page
 // script it answers is "document.title". The delegate is not retained.
@@ -48,6 +48,10 @@ public:
     void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
     UIWebViewDelegate* delegate() const { return delegate_; }
     void setDelegate(UIWebViewDelegate* delegate) { delegate_ = delegate; }
+
+    /// The largest page accepted, in bytes: the pages shown are the maker's shop and ad pages,
+    /// plain HTML well under this; a larger reply is cut off and fails the load.
+    static constexpr long long kMaxPageBytes = 2 * 1024 * 1024;
 
 protected:
     bool shouldBeginEditing() override { return true; }

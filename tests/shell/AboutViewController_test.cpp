@@ -95,6 +95,7 @@ TEST_F(AboutViewControllerTest, AcceptedPostCarriesTheFormThanksAndEmptiesBothFi
     const std::map<std::string, std::string> want{{"info", "a&b=c + ü"}, {"email", ""}, {"appKey", "boxapp:com.maker.box"}};
     EXPECT_EQ(post.formFields(), want);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Thanks"});
+    EXPECT_EQ(analytics, std::vector<std::string>{"FeedBack_Click:en"});
     EXPECT_EQ(about->feed()->text(), "");
     EXPECT_EQ(about->email()->text(), "");
     EXPECT_FALSE(overlayShown());
@@ -125,6 +126,7 @@ TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
         EXPECT_FALSE(overlayShown()) << c.what;
         EXPECT_GT(server->requestsFor(kFeedback).size(), before) << c.what;  // it was sent
     }
+    EXPECT_TRUE(analytics.empty());
 }
 
 TEST_F(AboutViewControllerTest, ReplyAfterTheScreenClosedIsIgnored) {

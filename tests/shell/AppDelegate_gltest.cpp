@@ -12,14 +12,18 @@
 #include "platform/GLContextGuard.h"
 #include "platform/MainLoop.h"
 #include "platform/Settings.h"
+#include "platform/ui/UIGLHostView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/AudioSoundUtil.h"
+#include "shell/ClientHelper.h"
 #include "shell/GameViewController.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/GLApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +33,8 @@ protected:
         ASSERT_TRUE(ensureGLWidgetApplication());
         Bundle::resetMainBundle();  // the bundle beside the test program
         Settings::resetStandardSettings();
+        // Refreshes the box starts fail at once on a closed local port instead of waiting for a name lookup.
+        Settings::standardSettings().setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
         MainLoop::install(&loop);
     }
     void TearDown() override {
@@ -74,7 +80,12 @@ TEST_F(AppDelegateTest, GameOpensGoesBackToTheBoxAndOpensAgainWithAFreshEngine) 
         EXPECT_NE(director()->runningScene(), nullptr);
         auto* screen = dynamic_cast<GameViewController*>(nav()->topViewController());
         ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->view()->window() == delegate->window()) << "the GL view is in the window";
+        UIGLHostView* host = nullptr;
+        for (const Ref<UIView>& v : screen->view()->subviews()) host = host ? host : dynamic_cast<UIGLHostView*>(v.get());
+        ASSERT_NE(host, nullptr) << "the screen shows the game's GL view";
+        EXPECT_EQ(host->window(), delegate->window());
+        EXPECT_EQ(host->frame(), CGRectMake(0, 0, 480, 320));
+        EXPECT_TRUE(host->widget()->isVisibleTo(delegate->window()->hostWidget()));
 
         EXPECT_TRUE(delegate->handleOpenURL("nimboloanimalpark:open"));
         delegate->openKey(ownApplicationKey());

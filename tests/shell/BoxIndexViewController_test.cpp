@@ -13,11 +13,14 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/AboutViewController.h"
+#include "shell/Analytics.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/BoxBackgroundView.h"
 #include "shell/BoxCarView.h"
+#include "shell/ClientHelper.h"
 #include "shell/RecAppViewController.h"
 #include "shell/SharedKeychainItems.h"
+#include "shell/TmallViewController.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
 
@@ -62,6 +65,7 @@ protected:
         window = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
         window->makeKeyWindow();
         setReachable(true);
+        quietServer();
         URLOpener::setLauncher([this](const std::string& url) { return opened.push_back(url), true; });
     }
     void TearDown() override {
@@ -89,6 +93,16 @@ protected:
                "<key>store</key><string>" << store << "</string></dict></plist>";
         Bundle::resetMainBundle();
     }
+    /// Every catalogue and shop-link refresh the home screen starts is fresh, and the server is a
+    /// closed local port: the tests send no requests.
+    void quietServer() {
+        Settings& settings = Settings::standardSettings();
+        settings.setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
+        for (const char* key : {"v_key_update_nimbolo_theme_4_en", "v_key_4_all_apps_url", "v_key_update_ad_show_4_en",
+                                "v_key_car_going_ad_4_en", "v_key_update_app_info_4_en_1", "v_key_update_app_info_4_en_13"})
+            settings.setObject(Value(loop.currentDate()), key);
+        setShopHidden(true);
+    }
     void setReachable(bool reachable) {
         Reachability::setProbe([reachable] {
             Reachability::Statuses s;
@@ -106,6 +120,7 @@ protected:
         KeychainItemWrapper item = SharedKeychainItems::shopItem("en");
         item.setObject(std::string("https://shop.example/"), KeychainItemWrapper::Field::Label);
         item.setObject(std::string(hidden ? "1" : "0"), KeychainItemWrapper::Field::ValueData);
+        item.setTime(loop.currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
     }
     /// The home screen as the application makes it: root of a navigation controller in the window.
     void start() {
@@ -415,6 +430,39 @@ TEST_F(BoxIndexTest, TripAdButtonAsksForItsAppsStorePage) {
     EXPECT_EQ(posts[0]["store_url"].stringValue(), "https://ad.example/");
     EXPECT_FALSE(posts[0].asDictionary().contains("store_id")) << "empty values are left out";
     EXPECT_FALSE(posts[0].asDictionary().contains("app_key"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoxIndexTest, ShopPageOpensOnlyWithTheNetwork) {
+    start();
+    NotificationCenter::defaultCenter().postNotification("Vell_Ad_To_Tmall_Webview", nullptr, Value("https://shop.example/a"));
+    EXPECT_NE(dynamic_cast<TmallViewController*>(nav->modalViewController()), nullptr);
+    nav->dismissModalViewControllerAnimated(false);
+    loop.advance(1);
+
+    setReachable(false);
+    NotificationCenter::defaultCenter().postNotification("Vell_Ad_To_Tmall_Webview", nullptr, Value("https://shop.example/a"));
+    box->showTmallView();
+    EXPECT_EQ(nav->modalViewController(), nullptr);
+    ASSERT_NE(ProgressHUD::HUDForView(box->view()), nullptr);
+    EXPECT_EQ(ProgressHUD::HUDForView(box->view())->labelText(), "No network");
+}
+
+TEST_F(BoxIndexTest, DownloadAllLogsTheClickWithoutKeysAndOpensTheMakersPage) {
+    Settings::standardSettings().setString("00112233445566778899aabbccddeeff", "AnalyticsPhoneKey");
+    start();
+    NotificationCenter::defaultCenter().postNotification("Sigle_App_Download_All_Notification");
+    EXPECT_EQ(opened, std::vector<std::string>{DataBaseUtil::kDefaultAllAppsUrl});
+    std::ifstream in(Analytics::logPath());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\"type\":\"event\",\"event\":\"Single_App_DownAll_Click\",\"label\":\"com.maker.ownbox\"}"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("\"type\":\"start\",\"client\":\"usage\""), std::string::npos);
+    EXPECT_EQ(log.find("00112233445566778899aabbccddeeff"), std::string::npos) << "keys are never written";
+    EXPECT_EQ(log.find(Analytics::kSecondKeyDefault), std::string::npos);
 }
 
 }  // namespace

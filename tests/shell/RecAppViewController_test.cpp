@@ -4,9 +4,11 @@
 #include "platform/Image.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
+#include "shell/AudioSoundUtil.h"
 #include "shell/FileManagerUtil.h"
 #include "shell/RecAppCell.h"
 #include "tests/shell/ScreenTestSupport.h"
+#include "tests/support/AudioFixture.h"
 
 #include <QBuffer>
 
@@ -137,6 +139,12 @@ TEST_F(RecAppViewControllerTest, MissingLogoShowsTheDefaultAndAsksForOneDownload
     EXPECT_EQ(row(1)->iconView()->image()->size(), CGSizeMake(57, 57));
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);  // rounded corner
     EXPECT_EQ(QColor(shown.pixel(28, 28)), QColor(Qt::blue));
+
+    setMainScreenScale(2);  // drawn at the screen's pixels, same size in points
+    list->recAppTableView()->reloadData();
+    EXPECT_EQ(row(1)->iconView()->image()->size(), CGSizeMake(57, 57));
+    EXPECT_EQ(row(1)->iconView()->image()->qImage().width(), 114);
+    setMainScreenScale(1);
 }
 
 TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElseTheStorePage) {
@@ -173,6 +181,9 @@ TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElse
             EXPECT_EQ(sheets, cases[i].sheets) << cases[i].what << (byButton ? " (button)" : " (row)");
         }
     }
+
+    EXPECT_EQ(analytics.size(), 8u);
+    EXPECT_EQ(analytics.front(), "HotApp_Click:Installed");
 
     // Real taps reach the same paths: the first row's text, then its button.
     opened.clear();
@@ -246,7 +257,14 @@ TEST_F(RecAppViewControllerTest, SnailWalksToTheTurnInTwentySecondsTurnsAndWalks
     EXPECT_EQ(snail->center(), CGPointMake(385, 18));
 }
 
-TEST_F(RecAppViewControllerTest, TappingTheOstrichReplaysItsFrames) {
+TEST_F(RecAppViewControllerTest, TappingTheOstrichPlaysItsSoundAndReplaysItsFrames) {
+    prepareAudioTestEnvironment();
+    ASSERT_TRUE(writeToneWav(bundle.path() + "/box_tuoniao.mp3", 100));
+    auto sounded = [] {
+        const auto& pools = AudioSoundUtil::shareAudioSound()->effectDict();
+        auto pool = pools.find("box_tuoniao.mp3");
+        return pool != pools.end() && !pool->second.empty();
+    };
     showList(1);
     UIImageView* ostrich = list->tuoNiao();
     EXPECT_TRUE(ostrich->isAnimating());
@@ -254,8 +272,11 @@ TEST_F(RecAppViewControllerTest, TappingTheOstrichReplaysItsFrames) {
     EXPECT_FALSE(ostrich->isAnimating());  // once, 0.7 s
     tap({100, 300});                       // elsewhere on the scenery
     EXPECT_FALSE(ostrich->isAnimating());
+    EXPECT_FALSE(sounded());
     tap({435, 260});
     EXPECT_TRUE(ostrich->isAnimating());
+    EXPECT_TRUE(sounded());
+    AudioSoundUtil::purgeSharedAudioSound();
 }
 
 TEST_F(RecAppViewControllerTest, BackButtonPopsTheList) {

@@ -102,8 +102,10 @@ TEST_F(RestViewTest, OpensOnceSlidesInAndClosesOnceWithEachNotificationOnce) {
     EXPECT_NE(log.text().find("release restView ---- "), std::string::npos);
 
     RestTimeScheduler::share()->showRestView();  // the next rest opens a new screen
-    EXPECT_EQ(restViews().size(), 1u);
+    ASSERT_EQ(restViews().size(), 1u);
     EXPECT_EQ(rest.count, 2);
+    restViews().front()->goBack();
+    EXPECT_FALSE(RestTimeScheduler::share()->showingRestPage());
 }
 
 TEST_F(RestViewTest, DayPandaWalksToItsRestPoseThenSpeaksWhenTouched) {

@@ -2,13 +2,14 @@
 // Fixture for the app box's screens: a fixture catalogue (CatalogueTest), a scratch bundle with an
 // Info.plist (own key "boxapp:com.maker.box"), the "AppsBox" strings and pictures the test draws,
 // an offscreen key window on a manual clock, a loopback catalogue server, a network switch, a
-// recording URL opener and desktop scheme handlers of the test's choosing.
+// recording URL opener and analytics, and desktop scheme handlers of the test's choosing.
 #include "platform/Bundle.h"
 #include "platform/Paths.h"
 #include "platform/Reachability.h"
 #include "platform/Settings.h"
 #include "platform/URLOpener.h"
 #include "platform/ui/UIAlertView.h"
+#include "shell/AnalyticsHook.h"
 #include "shell/ClientHelper.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
@@ -51,6 +52,9 @@ protected:
             opened.push_back(url);
             return true;
         });
+        AnalyticsHook::setRecorder({[this](const std::string& e, const std::string& label) { analytics.push_back(e + ":" + label); },
+                                    [this](const std::string& page) { analytics.push_back("begin:" + page); },
+                                    [this](const std::string& page) { analytics.push_back("end:" + page); }});
     }
 
     void TearDown() override {
@@ -58,6 +62,7 @@ protected:
         window = nullptr;
         loop.advance(1);
         URLOpener::setLauncher({});
+        AnalyticsHook::setRecorder({});
         Reachability::setProbe({});
         server.reset();
         MainLoop::install(nullptr);
@@ -101,5 +106,6 @@ protected:
     Ref<UIWindow> window;
     std::unique_ptr<HttpTestServer> server;
     bool online = true;
-    std::vector<std::string> opened;  // URLs handed to the desktop
+    std::vector<std::string> opened;     // URLs handed to the desktop
+    std::vector<std::string> analytics;  // "event:label", "begin:page", "end:page"
 };

@@ -2,8 +2,10 @@
 
 #include "platform/AudioPlayer.h"
 #include "platform/ui/UINavigationController.h"
+#include "shell/SharedKeychainItems.h"
 #include "tests/shell/ShellViewFixture.h"
 #include "tests/support/SourceDir.h"
+#include "tests/support/ZipFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,8 @@ protected:
         points = std::string(std::istreambuf_iterator<char>(in), {});
         ASSERT_FALSE(points.empty());
         writeTheme(points);
+        // The theme was checked a moment ago: the delayed server check stays quiet.
+        SharedKeychainItems::themeItem("en").setTime(loop->currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
         root = makeRef<UIViewController>();
         navigation = makeRef<UINavigationController>(root.get());
         window->setRootViewController(navigation.get());
@@ -158,6 +162,17 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_EQ(second->superview(), nullptr);
 }
 
+TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchive) {
+    const std::string board = readFile(theme + "/start_board_en.png");
+    fs::remove_all(theme);
+    ASSERT_TRUE(writeZip(bundlePath() + "/nimbolo.zip", {{"points.plist", points}, {"start_board_en.png", board}}));
+    Ref<StartAnimationView> view = show();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(fs::is_regular_file(theme + "/points.plist"));
+    EXPECT_EQ(view->boardInitRect(), kBoardStart);
+    EXPECT_TRUE(view->board()->image());
+}
+
 TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
     Ref<StartAnimationView> view = show();
     advanceTo(0.05);
@@ -180,16 +195,18 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
     struct Case {
         const char* name;
         std::function<void()> damage;
-        bool jumpRefused;
+        const char* logged;  // what the refusal logs, or nullptr
     };
     const Case cases[] = {
-        {"no jingle", [&] { fs::remove(theme + "/start_animation_en.mp3"); }, false},
-        {"missing frame", [&] { fs::remove(theme + "/start_panda_jump_1_2.png"); }, false},
-        {"odd point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, 240}-{85, 190}"); }, true},
-        {"short point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}"); }, true},
-        {"unreadable point", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, y}"); }, true},
-        {"no geometry", [&] { fs::remove(theme + "/points.plist"); }, false},
-        {"not a property list", [&] { std::ofstream(theme + "/points.plist") << "<plist><dict><key>"; }, false},
+        {"no jingle", [&] { fs::remove(theme + "/start_animation_en.mp3"); }, nullptr},
+        {"missing frame", [&] { fs::remove(theme + "/start_panda_jump_1_2.png"); }, nullptr},
+        {"odd point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, 240}-{85, 190}"); }, "list ignored"},
+        {"short point list", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}"); }, "list ignored"},
+        {"unreadable point", [&] { std::ofstream(theme + "/points.plist") << replaced("{10, 130}-{60, y}"); }, "list ignored"},
+        {"no geometry", [&] { fs::remove(theme + "/points.plist"); }, nullptr},
+        {"not a property list", [&] { std::ofstream(theme + "/points.plist") << "<plist><dict><key>"; }, nullptr},
+        {"oversized geometry", [&] { std::ofstream(theme + "/points.plist") << points << std::string(300 * 1024, ' '); },
+         "points.plist of 30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +218,11 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
         Ref<StartAnimationView> view = show();
         ASSERT_TRUE(view);
         advanceTo(start + 1.0);
-        EXPECT_EQ(log.text().find("list ignored") != std::string::npos, c.jumpRefused);
+        if (c.logged) {
+            EXPECT_NE(log.text().find(c.logged), std::string::npos);
+        } else {
+            EXPECT_EQ(log.text().find("ignored"), std::string::npos);
+        }
         advanceTo(start + 6.2);
         EXPECT_EQ(view->superview(), nullptr);
         EXPECT_FALSE(view->isBouncing());

@@ -122,12 +122,14 @@ TEST_F(TmallViewControllerTest, PlayTimeCounterStopsWhileOpenAndStartsOnceWhenCl
     open(url("/a.html"));
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(starts, 0);
+    EXPECT_EQ(analytics, (std::vector<std::string>{"Vell_To_Tmall:", "begin:baby_mall"}));
     tap({460, 20});  // close, while the panda still walks
     loop.advance(1);
     EXPECT_EQ(root->modalViewController(), nullptr);
     EXPECT_EQ(starts, 0);  // the browser is still held here
     shop = nullptr;
     EXPECT_EQ(starts, 1);
+    EXPECT_EQ(analytics.back(), "end:baby_mall");
     loop.advance(5);
     spinFor(100);
     EXPECT_EQ(starts, 1);

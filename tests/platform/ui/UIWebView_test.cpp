@@ -100,3 +100,21 @@ TEST_F(UIWebViewTest, LoadsPagesKeepsHistoryAndReportsToItsDelegate) {
     web->loadRequest("file:///etc/passwd");
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /passwd", "fail"})) << "only web pages load";
 }
+
+TEST_F(UIWebViewTest, PageOverTheSizeLimitFailsAndKeepsThePageShown) {
+    const std::string big = "<html><body>" + std::string(UIWebView::kMaxPageBytes, 'x') + "</body></html>";
+    PageServer server({{"/home", "<html><head><title>Shop</title></head></html>"}, {"/big", big}});
+    Recorder recorder;
+    Ref<UIWebView> web = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
+    web->setDelegate(&recorder);
+    window->addSubview(web);
+
+    web->loadRequest(server.url("/home"));
+    settle(web);
+    recorder.log.clear();
+    web->loadRequest(server.url("/big"));
+    settle(web);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /big", "start", "fail"}));
+    EXPECT_EQ(web->currentURL(), server.url("/home"));
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Shop");
+}
