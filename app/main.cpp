@@ -1,16 +1,14 @@
 // The application: one window of 480 x 320 points, shown at screen scale 2 by default, that
-// opens straight into the game. Losing focus, minimising and restoring the window drive the
-// game's pause and resume; `kill -USR1 <pid>` sends it a memory warning.
-#include "engine/core/EAGLView.h"
-#include "game/GameController.h"
+// opens on the app box's home screen (or straight into the game when the launch test says so).
+// An argument that is one of the application's own URLs ("nimboloanimalpark:...", as the
+// desktop's URL handler passes it) opens the game. Losing focus, minimising and restoring the
+// window drive the game's pause and resume; `kill -USR1 <pid>` sends a memory warning.
 #include "platform/ApplicationLifecycle.h"
 #include "platform/GLContextGuard.h"
-#include "platform/GLViewWidget.h"
-#include "platform/Log.h"
 #include "platform/MemoryWarningSignal.h"
 #include "platform/Screen.h"
-#include "shell/ClientHelper.h"
-#include "shell/ShellServicesInstall.h"
+#include "platform/ui/UIWindow.h"
+#include "shell/AppDelegate.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,14 +16,20 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kWindowWidth = 480, kWindowHeight = 320;  // points
-
 /// The screen scale is a setting (APPBOX_SCREEN_SCALE, 1 or 2); Qt lays out in points at it.
 void applyScreenScale() {
     const char* setting = std::getenv("APPBOX_SCREEN_SCALE");
     bool singleScale = setting && *setting == '1';
     qputenv("QT_SCALE_FACTOR", singleScale ? "1" : "2");
     setMainScreenScale(singleScale ? 1.0f : 2.0f);
+}
+
+/// Hands the application's own URLs among the arguments to the delegate.
+void openURLArguments(AppDelegate& delegate, const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        std::string argument = arguments[i].toStdString();
+        if (AppDelegate::isOwnURL(argument)) delegate.handleOpenURL(argument);
+    }
 }
 }  // namespace
 
@@ -38,32 +42,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
-    QWidget window;
-    window.setWindowTitle("App Box");
-    window.setFixedSize(kWindowWidth, kWindowHeight);
-
-    // The catalogue is read from the title scene (update badge), so its seed is unpacked first.
-    ClientHelper::copyDefaultResourcesToDocuments();
-    installShellServices();
-    Ref<GameController> game = create<GameController>(&GameController::init);
-    game->setViewFrame(CGRectMake(0, 0, kWindowWidth, kWindowHeight));
-    // Until the app box hosts the game, going back to the box closes the application.
-    game->setPopHandler([](bool) { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
-    EAGLView* view = game->view();
-    if (!view) {
-        vxLog("App Box: OpenGL is not available");
-        return EXIT_FAILURE;
-    }
-    GLViewWidget* glView = GLViewWidget::widgetForLayer(view->layer(), &window);
-    glView->setGeometry(0, 0, window.width(), window.height());
-    ApplicationLifecycle::watch(&window);
-    installMemoryWarningSignal(SIGUSR1);
-
-    window.show();
-    int status = app.exec();
+    int status;
     {
+        Ref<AppDelegate> delegate = makeRef<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+        QWidget* window = delegate->window()->hostWidget();
+        window->setWindowTitle("App Box");
+        ApplicationLifecycle::watch(window);
+        installMemoryWarningSignal(SIGUSR1);
+        openURLArguments(*delegate, app.arguments());
+
+        status = app.exec();
         GLContextGuard guard;  // the engine frees its GL objects with its context current
-        game = nullptr;        // ends the engine
+        delegate = nullptr;    // ends the engine
     }
     return status;
 }

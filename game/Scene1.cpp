@@ -284,6 +284,8 @@ void Scene1::stopActionByLayer(VXNode* layer) {
 void Scene1::gotoMainScene(Object*) {
     Ref<Scene1> self(this);  // the button being pressed goes with the children
     removeAllChildrenWithCleanup(true);
+    // The panorama's pictures go before the title's are loaded, so the two sets are never held at once.
+    VXTextureCache::sharedTextureCache()->removeUnusedTextures();
     // A new title whose delegate is the game controller of the moment.
     Ref<VXScene> scene = MainScene::sceneWithDelegate(GameController::shareGameController());
     if (scene) VXDirector::sharedDirector()->replaceScene(scene);

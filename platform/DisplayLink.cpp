@@ -1,5 +1,7 @@
 #include "platform/DisplayLink.h"
 
+#include "platform/FrameStats.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 #include <QTimer>
@@ -35,7 +37,10 @@ DisplayLink::DisplayLink(std::function<void()> tick) : impl_(std::make_unique<Im
     QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_.get()] {
         if (!impl->active) return;
         impl->arm();  // before the tick, which may stop or restart the link
-        if (impl->tick) impl->tick();
+        if (!impl->tick) return;
+        FrameStats::tickBegan();
+        impl->tick();
+        FrameStats::tickEnded();
     });
 }
 

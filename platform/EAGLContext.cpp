@@ -124,7 +124,7 @@ bool EAGLContext::presentRenderbuffer(unsigned /*target*/) {
     GLuint name = boundRenderbuffer();
     auto it = std::find_if(impl_->drawables.begin(), impl_->drawables.end(), [&](const auto& d) { return d.first == name; });
     if (it == impl_->drawables.end()) return false;
-    glFlush();  // the widget's context reads the buffer next
+    glFlush();  // the driver draws the frame now; the widget reads it when it paints
     Ref<CAEAGLLayer> layer = it->second;
     layer->didPresent();
     return true;

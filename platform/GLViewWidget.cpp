@@ -1,13 +1,15 @@
 #include "platform/GLViewWidget.h"
 
 #include "platform/AutoreleasePool.h"
-#include "platform/EngineSurfaceFormat.h"
+#include "platform/FrameStats.h"
 #include "platform/GLContextGuard.h"
-#include "platform/Log.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
-#include <QOpenGLContext>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyleHints>
 #include <QTouchEvent>
 
@@ -17,6 +19,21 @@ constexpr float kTapDistance = 20;  // points between presses that still count a
 
 double seconds(const QInputEvent* event) { return static_cast<double>(event->timestamp()) / 1000.0; }
 CGPoint toCG(QPointF p) { return CGPointMake(static_cast<float>(p.x()), static_cast<float>(p.y())); }
+
+/// The image the painter writes into when it paints into memory of 0xAARRGGBB pixels (the
+/// window's backing store, an image being rendered into), else nullptr.
+QImage* paintedImage(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return image;
+    default: return nullptr;
+    }
+}
 }  // namespace
 
 GLViewWidget* GLViewWidget::widgetForLayer(CAEAGLLayer* layer, QWidget* parent) {
@@ -25,10 +42,9 @@ GLViewWidget* GLViewWidget::widgetForLayer(CAEAGLLayer* layer, QWidget* parent) 
 }
 
 GLViewWidget::GLViewWidget(CAEAGLLayer* layer, QWidget* parent)
-    : QOpenGLWidget(parent),
+    : QWidget(parent),
       layer_(layer),
       tracker_(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0, kTapDistance) {
-    setFormat(engineSurfaceFormat());
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QSizeF size(static_cast<qreal>(layer->bounds().size.width), static_cast<qreal>(layer->bounds().size.height));
@@ -38,11 +54,6 @@ GLViewWidget::GLViewWidget(CAEAGLLayer* layer, QWidget* parent)
 
 GLViewWidget::~GLViewWidget() {
     if (layer_->host() == this) layer_->setHost(nullptr);
-    if (readFramebuffer_ && context()) {
-        makeCurrent();
-        glDeleteFramebuffers(1, &readFramebuffer_);
-        doneCurrent();
-    }
 }
 
 void GLViewWidget::layerDidPresent(CAEAGLLayer*) { update(); }
@@ -60,42 +71,64 @@ void GLViewWidget::layoutNow() {
     layer_->layoutIfNeeded();
 }
 
-void GLViewWidget::initializeGL() {
-    glGenFramebuffers(1, &readFramebuffer_);
-    attachedGeneration_ = 0;
-    if (!context()->shareContext()) {
-        vxLog("GLViewWidget: the widget's GL context shares nothing with the engine's; "
-              "set Qt::AA_ShareOpenGLContexts before the application is made");
-    }
+QImage GLViewWidget::grabFramebuffer() {
+    qreal ratio = devicePixelRatioF();
+    QImage image(qRound(width() * ratio), qRound(height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    render(&image);
+    return image;
 }
 
-void GLViewWidget::attachPresentedBuffer() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-    if (attachedGeneration_ == layer_->storageGeneration()) return;
-    // Framebuffers are not shared between contexts: attach the engine's buffer again whenever it has new storage.
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, layer_->renderbuffer());
-    attachedGeneration_ = layer_->storageGeneration();
+FrameReader::Source GLViewWidget::frameSource() const {
+    return {layer_->renderbuffer(), eaglColorFormatToGL(layer_->colorFormat()), layer_->storageHeight()};
 }
 
-void GLViewWidget::paintGL() {
-    GLuint target = defaultFramebufferObject();
-    int sw = layer_->storageWidth(), sh = layer_->storageHeight();
-    if (layer_->presentCount() == 0 || layer_->renderbuffer() == 0 || sw <= 0 || sh <= 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+void GLViewWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    GLContextGuard guard;  // the frame is read in the engine's context, which owns the buffer
+    bool hasFrame = layer_->presentCount() > 0 && layer_->storageWidth() > 0 && layer_->storageHeight() > 0;
+    if (!hasFrame || !guard.hasContext() || !(paintInPlace(painter, event->region()) || paintThroughImage(painter))) {
+        painter.fillRect(rect(), Qt::black);
         return;
     }
-    attachPresentedBuffer();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    qreal ratio = devicePixelRatioF();
-    int dw = qRound(width() * ratio), dh = qRound(height() * ratio);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, (sw == dw && sh == dh) ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    FrameStats::frameShown();
+}
+
+bool GLViewWidget::paintInPlace(QPainter& painter, const QRegion& region) {
+    QImage* target = paintedImage(painter);
+    QTransform toDevice = painter.deviceTransform();
+    if (!target || toDevice.type() > QTransform::TxScale) return false;
+    QRect frame = toDevice.mapRect(QRectF(rect())).toAlignedRect();
+    if (frame.size() != QSize(layer_->storageWidth(), layer_->storageHeight()) || !target->rect().contains(frame)) {
+        return false;
+    }
+    auto* pixels = reinterpret_cast<uint32_t*>(target->bits());
+    int stride = static_cast<int>(target->bytesPerLine() / 4);
+    FrameReader::Source source = frameSource();
+    // Only the region being painted: the widgets above it are painted again only there.
+    for (const QRect& part : region) {
+        QRect r = toDevice.mapRect(QRectF(part)).toAlignedRect() & frame;
+        if (r.isEmpty()) continue;
+        uint32_t* at = pixels + r.y() * stride + r.x();
+        if (!reader_.read(source, r.x() - frame.x(), r.y() - frame.y(), r.width(), r.height(), at, stride)) return false;
+    }
+    return true;
+}
+
+bool GLViewWidget::paintThroughImage(QPainter& painter) {
+    QImage frame(layer_->storageWidth(), layer_->storageHeight(), QImage::Format_RGB32);
+    auto* pixels = reinterpret_cast<uint32_t*>(frame.bits());
+    if (!reader_.read(frameSource(), 0, 0, frame.width(), frame.height(), pixels, int(frame.bytesPerLine() / 4))) {
+        return false;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), frame);
+    return true;
 }
 
 void GLViewWidget::resizeEvent(QResizeEvent* event) {
-    QOpenGLWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
     layer_->setBounds(CGRectMake(0, 0, static_cast<float>(width()), static_cast<float>(height())));
     layoutNow();
 }
@@ -103,7 +136,7 @@ void GLViewWidget::resizeEvent(QResizeEvent* event) {
 void GLViewWidget::hideEvent(QHideEvent* event) {
     tracker_.cancelAll(0);
     deliverTouches(0);
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
 }
 
 CGPoint GLViewWidget::windowPoint(QPointF local) const { return toCG(mapTo(window(), local)); }
@@ -143,7 +176,7 @@ bool GLViewWidget::event(QEvent* event) {
         handleTouchEvent(static_cast<QTouchEvent*>(event));
         return true;
     default:
-        return QOpenGLWidget::event(event);
+        return QWidget::event(event);
     }
 }
 

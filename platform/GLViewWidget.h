@@ -1,21 +1,27 @@
 #pragma once
-// The widget that shows a GL view's layer: it copies the frames the engine presents into its
-// own framebuffer, lays the view out when resized, and turns mouse and touch input into the
-// view's touches. Needs Qt::AA_ShareOpenGLContexts set before the application is made, so its
-// context shares render buffers with the engine's.
+// The widget that shows a GL view's layer: it lays the view out when resized, turns mouse and
+// touch input into the view's touches, and paints the frames the engine presents. It is a plain
+// raster widget with no GL context of its own: painting reads the engine's colour buffer, with
+// the engine's context current, straight into the window's backing store (one copy), and the
+// widgets above it (the view tree's transparent overlay) are painted over it there.
 #include "platform/CAEAGLLayer.h"
-#include "platform/GLES.h"
+#include "platform/FrameReader.h"
 #include "platform/TouchTracker.h"
 
-#include <QOpenGLWidget>
+#include <QWidget>
 
-class GLViewWidget : public QOpenGLWidget, public CAEAGLLayerHost {
+class QImage;
+class QPainter;
+
+class GLViewWidget : public QWidget, public CAEAGLLayerHost {
 public:
     /// The widget that shows layer, made (with parent) the first time it is asked for.
     static GLViewWidget* widgetForLayer(CAEAGLLayer* layer, QWidget* parent = nullptr);
     ~GLViewWidget() override;
 
     CAEAGLLayer* layer() const { return layer_.get(); }
+    /// What the widget shows, painted as the window paints it, in device pixels.
+    QImage grabFramebuffer();
 
     void layerDidPresent(CAEAGLLayer* layer) override;
     void layerNeedsLayout(CAEAGLLayer* layer) override;
@@ -23,8 +29,7 @@ public:
 protected:
     explicit GLViewWidget(CAEAGLLayer* layer, QWidget* parent);
 
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,14 +41,15 @@ protected:
 private:
     void layoutNow();
     void followView();
-    void attachPresentedBuffer();
+    FrameReader::Source frameSource() const;
+    bool paintInPlace(QPainter& painter, const QRegion& region);
+    bool paintThroughImage(QPainter& painter);
     void handleTouchEvent(class QTouchEvent* event);
     void deliverTouches(double time);
     CGPoint windowPoint(QPointF local) const;
 
     Ref<CAEAGLLayer> layer_;
-    GLuint readFramebuffer_ = 0;       // the engine's colour buffer attached, read by the blit
-    unsigned attachedGeneration_ = 0;  // the layer's storage generation attached last
     bool layoutQueued_ = false;
     TouchTracker tracker_;
+    FrameReader reader_;  // reads the presented frames
 };

@@ -196,6 +196,11 @@ Ref<SingleApp> DataBaseUtil::getAppByServerID(int32_t appServerID, const std::st
     return readApp("appServerID = ? AND appLanguage = ?", { number(appServerID), language });
 }
 
+Ref<SingleApp> DataBaseUtil::getAppByStoreID(const std::string& storeID, const std::string& language)
+{
+    return readApp("storeID = ? AND appLanguage = ?", { storeID, language });
+}
+
 int DataBaseUtil::getNewAppNum(const std::string& language, int32_t appType)
 {
     SqliteDatabase* db = openDbConnection();

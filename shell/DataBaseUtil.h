@@ -43,6 +43,8 @@ public:
     Ref<SingleApp> getDataFromLocalByKeyAndLanguage(const std::string& appKey, const std::string& language);
     /// The app row of that server id and language (the last when several match); empty when none.
     Ref<SingleApp> getAppByServerID(int32_t appServerID, const std::string& language);
+    /// The app row of that store id (decimal text) and language (the last when several match); empty when none.
+    Ref<SingleApp> getAppByStoreID(const std::string& storeID, const std::string& language);
 
     /// Not-deleted apps of language and category (any box) that are not installed.
     int getNewAppNum(const std::string& language, int32_t appType);

@@ -1,6 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include "platform/AutoreleasePool.h"
+#include "platform/FrameStats.h"
 #include "platform/MainLoop.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIViewController.h"
@@ -61,6 +62,10 @@ protected:
         if (e->button() == Qt::LeftButton) window_->pointerReleased(0, point(e), inputTime());
     }
     void wheelEvent(QWheelEvent*) override {}
+    void paintEvent(QPaintEvent* e) override {
+        QGraphicsView::paintEvent(e);
+        FrameStats::windowPainted();
+    }
 
 private:
     CGPoint point(QMouseEvent* e) const {

@@ -2,13 +2,17 @@
 #include "platform/GLViewWidget.h"
 
 #include "platform/EAGLContext.h"
+#include "platform/GLES.h"
 #include "platform/GLContextGuard.h"
 #include "tests/support/GLApplication.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPainter>
+#include <QPalette>
 #include <QPointingDevice>
 #include <QTouchEvent>
 
@@ -122,6 +126,65 @@ TEST_F(GLViewWidgetTest, ShowsBlackUntilAFrameIsPresentedThenThatFrameTheRightWa
     EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), QColor(Qt::green));
 }
 
+TEST_F(GLViewWidgetTest, WidgetsAboveAreDrawnOverTheFrameAndOnlyThePaintedRegionIsWritten) {
+    // The frame is shown opaque even where the engine's buffer holds alpha 0.
+    view->drawAndPresent(QColor(0, 255, 0, 0), Qt::red);
+    QWidget window;
+    window.setFixedSize(80, 60);
+    window.setPalette(QPalette(Qt::black));
+    widget->setParent(&window);
+    widget->setGeometry(8, 4, 64, 48);
+    QWidget overlay(&window);  // a transparent sibling above, with one blue square
+    overlay.setGeometry(window.rect());
+    overlay.setAttribute(Qt::WA_TranslucentBackground);
+    struct Square : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) QPainter(static_cast<QWidget*>(o)).fillRect(20, 20, 4, 4, Qt::blue);
+            return false;
+        }
+    } square;
+    overlay.installEventFilter(&square);
+    window.show();
+    QApplication::processEvents();
+
+    qreal ratio = window.devicePixelRatioF();
+    auto painted = [&](QRegion region) {
+        QImage image(qRound(80 * ratio), qRound(60 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        window.render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    };
+    auto at = [&](const QImage& image, int x, int y) { return image.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+    QImage whole = painted(QRegion(window.rect()));
+    EXPECT_EQ(at(whole, 8, 4), QColor(Qt::red)) << "the frame's top-left corner at the widget's";
+    EXPECT_EQ(at(whole, 7, 4), QColor(Qt::black));
+    EXPECT_EQ(at(whole, 71, 51), QColor(Qt::green));
+    EXPECT_EQ(at(whole, 72, 51), QColor(Qt::black));
+    EXPECT_EQ(at(whole, 21, 21), QColor(Qt::blue)) << "the overlay is drawn over the frame";
+
+    QImage part = painted(QRegion(30, 30, 10, 10));
+    EXPECT_EQ(at(part, 35, 35), QColor(Qt::green));
+    EXPECT_EQ(at(part, 21, 21), QColor(Qt::white)) << "nothing is written outside the painted region";
+    EXPECT_EQ(at(part, 29, 35), QColor(Qt::white));
+
+    EXPECT_EQ(widget->grab().toImage().convertToFormat(QImage::Format_RGB32), widget->grabFramebuffer())
+        << "painting into a pixmap shows the same frame";
+    widget->setParent(nullptr);
+}
+
+TEST_F(GLViewWidgetTest, AnRGB565FrameWidensEachChannelAsGLConvertsIt) {
+    view->layer->setColorFormat(kEAGLColorFormatRGB565);
+    widget->resize(64, 40);  // new storage in the new format
+    ASSERT_EQ(view->layer->storageWidth(), 64);
+    auto rgb565 = [](int r, int g, int b) { return QColor::fromRgbF(r / 31.0f, g / 63.0f, b / 31.0f); };
+    view->drawAndPresent(rgb565(30, 62, 1), rgb565(3, 5, 16));
+    QImage image = widget->grabFramebuffer();
+    // c * 255 / (2^bits - 1), rounded: 3 -> 25 and 16 -> 132 of 31; 5 -> 20 and 62 -> 251 of 63.
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(25, 20, 132));
+    EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), QColor(247, 251, 8));
+}
+
 TEST_F(GLViewWidgetTest, ResizingLaysTheViewOutAndNewStorageIsShown) {
     int layoutsBefore = view->layouts;
     widget->resize(100, 40);
@@ -199,24 +262,27 @@ TEST_F(GLViewWidgetTest, TouchPointsBecomeTouchesAndOnlyTheFirstFingerCountsWith
 TEST_F(GLViewWidgetTest, EveryEventReachesEngineCodeWithTheEngineContextCurrent) {
     ASSERT_TRUE(view->context->makeCurrent());
     QOpenGLContext* engine = QOpenGLContext::currentContext();
-    widget->makeCurrent();  // Qt leaves its own contexts current after drawing
-    ASSERT_NE(QOpenGLContext::currentContext(), engine);
+    // Qt's own contexts (another window's) may be left current after drawing.
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext other;
+    ASSERT_TRUE(other.create());
+    ASSERT_TRUE(other.makeCurrent(&surface));
     QOpenGLContext* inQueuedCall = nullptr;
     QMetaObject::invokeMethod(qApp, [&] { inQueuedCall = QOpenGLContext::currentContext(); }, Qt::QueuedConnection);
     QApplication::processEvents();
     EXPECT_EQ(inQueuedCall, engine);
 
-    widget->makeCurrent();
-    QOpenGLContext* widgetContext = QOpenGLContext::currentContext();
+    other.makeCurrent(&surface);
     {
         GLContextGuard guard;
         EXPECT_TRUE(guard.hasContext());
         EXPECT_EQ(QOpenGLContext::currentContext(), engine);
     }
-    EXPECT_EQ(QOpenGLContext::currentContext(), widgetContext) << "the guard gives Qt its context back";
+    EXPECT_EQ(QOpenGLContext::currentContext(), &other) << "the guard gives Qt its context back";
 
     EAGLContext::setCurrentContext(nullptr);
-    widget->doneCurrent();
+    other.doneCurrent();
     GLContextGuard none;
     EXPECT_FALSE(none.hasContext()) << "without an engine context GL calls must be skipped";
 }

@@ -1,0 +1,112 @@
+#include "shell/AppDelegate.h"
+
+#include "engine/core/VXDirector.h"
+#include "game/AppKey.h"
+#include "game/GameController.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "shell/Analytics.h"
+#include "shell/AnalyticsHook.h"
+#include "shell/AppBuild.h"
+#include "shell/AudioSoundUtil.h"
+#include "shell/ClientHelper.h"
+#include "shell/DataBaseUtil.h"
+#include "shell/GameBannerService.h"
+#include "shell/GameViewController.h"
+#include "shell/RecAppViewController.h"
+#include "shell/RestView.h"
+#include "shell/StartAnimationView.h"
+#include "shell/ShellServicesInstall.h"
+
+#include <cctype>
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    GameBannerService::uninstall();
+    navController_ = nullptr;
+    VXDirector::sharedDirector()->end();
+    window_ = nullptr;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // Everything below reads the catalogue, so its seed is unpacked first.
+    ClientHelper::copyDefaultResourcesToDocuments();
+    installShellServices();
+    connectBoxServices();
+    window_ = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
+    Ref<BoxIndexViewController> box = create<BoxIndexViewController>(&BoxIndexViewController::init);
+    box->setDelegate(this);
+    box_ = box.get();
+    navController_ = makeRef<UINavigationController>(box.get());
+    navController_->setNavigationBarHidden(true);
+    window_->setRootViewController(navController_.get());
+    window_->makeKeyAndVisible();
+    showLaunchAnimation();
+
+    const std::string ownKey = ownApplicationKey();
+    Ref<SingleApp> record;
+    if (!ownKey.empty())
+        record = DataBaseUtil::shareDataBaseUtil()->getDataFromLocalByKeyAndLanguage(ownKey, ClientHelper::getLocalLanguage());
+    if (launchOpensGame(hasStoreChannel(), record.get())) openKey(ownKey, false);
+}
+
+bool AppDelegate::launchOpensGame(bool storeChannelSet, const SingleApp* record) {
+    return !storeChannelSet && record && record->appID() >= 1 && record->displayvell() == "1";
+}
+
+void AppDelegate::showLaunchAnimation() { StartAnimationView::showAnimateInRootNavigation(navController_.get()); }
+
+void AppDelegate::connectBoxServices() {
+    RestView::installPresenter();
+    GameBannerService::install([this](GameController* game) -> UIViewController* {
+        if (!navController_) return nullptr;
+        for (const Ref<UIViewController>& screen : navController_->viewControllers()) {
+            auto* host = dynamic_cast<GameViewController*>(screen.get());
+            if (host && host->game() == game) return host;
+        }
+        return nullptr;
+    });
+    AnalyticsHook::setRecorder({&Analytics::event, &Analytics::beginPage, &Analytics::endPage});
+    RecAppViewController::setStoreSheetProvider(
+        [](int64_t storeID, std::function<void(bool)> loaded, std::function<void()> didFinish) -> Ref<UIViewController> {
+            Ref<StoreProductViewController> sheet = makeRef<StoreProductViewController>();
+            sheet->setFinishHandler(std::move(didFinish));
+            sheet->loadProductWithParameters(storeID, [loaded = std::move(loaded)](bool result, const std::string&) {
+                if (loaded) loaded(result);
+            });
+            return sheet;
+        });
+}
+
+void AppDelegate::openKey(const std::string&, bool animated) {
+    if (!navController_ || navController_->visibleViewController() != box_) return;
+    AudioSoundUtil::stopBackgroundMusic();
+    Ref<GameViewController> game = create<GameViewController>(&GameViewController::init);
+    navController_->pushViewController(game.get(), animated);
+}
+
+bool AppDelegate::handleOpenURL(const std::string& url) {
+    openKey(url, false);
+    return true;
+}
+
+bool AppDelegate::isOwnURL(const std::string& url) {
+    const std::string key = ownApplicationKey();
+    const std::size_t colon = key.find(':');
+    if (colon == std::string::npos) return false;
+    if (url.size() <= colon || url[colon] != ':') return false;
+    for (std::size_t i = 0; i < colon; ++i)  // schemes compare without case
+        if (std::tolower(static_cast<unsigned char>(url[i])) != std::tolower(static_cast<unsigned char>(key[i]))) return false;
+    return true;
+}
+
+void AppDelegate::setWindow(UIWindow* window) { window_ = window; }
+
+void AppDelegate::setNavController(UINavigationController* navController) { navController_ = navController; }
+
+GameController* AppDelegate::game() const {
+    if (!navController_) return nullptr;
+    auto* top = dynamic_cast<GameViewController*>(navController_->topViewController());
+    return top ? top->game() : nullptr;
+}
