@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 
 namespace {
@@ -17,4 +18,10 @@ QNetworkAccessManager* sharedNetworkAccessManager() {
     return shared;
 }
 
-void releaseSharedNetworkAccessManager() { delete sharedManager().data(); }
+void releaseSharedNetworkAccessManager() {
+    QNetworkAccessManager* manager = sharedManager().data();
+    if (!manager) return;
+    for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) reply->abort();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete manager;
+}

@@ -6,7 +6,7 @@ class QNetworkAccessManager;
 /// The manager, made on first use as a child of the application so it goes away before Qt does.
 QNetworkAccessManager* sharedNetworkAccessManager();
 
-/// Deletes the shared manager (aborting what is in flight and stopping its network thread); the
-/// next use makes a new one. For processes whose application object is never destroyed (tests):
+/// Aborts what is in flight (each client reports its failure as usual), then deletes the shared
+/// manager, which stops its network thread; the next use makes a new one. For processes whose application object is never destroyed (tests):
 /// a request still running at exit would otherwise meet Qt's statics being torn down.
 void releaseSharedNetworkAccessManager();
