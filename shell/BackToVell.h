@@ -7,9 +7,8 @@
 #include "engine/core/VXSprite.h"
 #include "engine/core/VXTouchDelegateProtocol.h"
 #include "game/ShellServices.h"
+#include "shell/ShellNotifications.h"
 
-/// Posted with no object when the download-all sign is tapped.
-inline constexpr const char* kSigleAppDownloadAllNotification = "Sigle_App_Download_All_Notification";
 
 class BackToVell : public VXSprite, public VXTargetedTouchDelegate {
 public:

@@ -1,6 +1,7 @@
 #include "shell/BoxCarView.h"
 
 #include "platform/Convert.h"
+#include "shell/AnalyticsHook.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/BoxVellStopView.h"
 #include "shell/ClientHelper.h"
@@ -136,6 +137,7 @@ void BoxCarView::touchedImageView(UITouchImageView* imageView) {
 
 void BoxCarView::goSelf() {
     AudioSoundUtil::playEffect("boxClick.wav");
+    AnalyticsHook::event("Start_Click", ClientHelper::getLocalLanguage());
     NotificationCenter::defaultCenter().postNotification(kBoxIndexNotification, nullptr,
                                                          Value(Value::Dictionary{{"from_flag", "openSelf"}}));
 }

@@ -24,6 +24,7 @@
 #include "shell/RecAppViewController.h"
 #include "shell/RestTimeScheduler.h"
 #include "shell/SharedKeychainItems.h"
+#include "shell/ShellNotifications.h"
 #include "shell/TmallViewController.h"
 #include "shell/VantroAdUtil.h"
 #include "shell/VellAdView.h"
@@ -31,7 +32,6 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kTmallWebviewNotification = "Vell_Ad_To_Tmall_Webview";
 constexpr const char* kNimboloMusic = "nimbolo.mp3";
 constexpr double kFirstMusicDelay = 5.5, kFirstAdDelay = 6.0, kLaterAdDelay = 1.0;
 constexpr double kTripSeconds = 6.0, kCarDriveSeconds = 5.0, kShelfDelay = 0.7;

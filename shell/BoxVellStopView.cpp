@@ -3,11 +3,27 @@
 #include "platform/MainLoop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/UILabel.h"
+#include "shell/MyUIButton.h"
+#include "shell/AnalyticsHook.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/ClientHelper.h"
 #include "shell/DataBaseUtil.h"
 
 namespace {
+
+/// The usage label of a sign category.
+const char* categoryName(int appType) {
+    switch (appType) {
+    case 3: return "游戏类";
+    case 4: return "儿歌类";
+    case 5: return "0-3推荐类";
+    case 8: return "认知类2";
+    case 9: return "游戏类2";
+    case 10: return "儿歌类2";
+    case 11: return "3-6推荐类";
+    default: return "认知类";
+    }
+}
 
 constexpr BoxVellStopView::SignButton kStop1Buttons[] = {
     {"renzhi", 2}, {"erge", 4}, {"youxi", 3}, {"tuijian", 5}, {"xiayizhan", 0}};
@@ -106,6 +122,7 @@ void BoxVellStopView::reloadDataByAppType(Object* sender) {
     const int tag = button->tag();
     currentAppType_ = tag;
     currentAppTip(tag);
+    if (tag != 0) AnalyticsHook::event("StopSign_Click", categoryName(tag));
     const std::string box = std::to_string(boxIDForStop(currentStop_));
     if (tag == 5 || tag == 11) {
         postBoxIndex({{"from_flag", "recApp"}, {"rec_box_id", box}});
@@ -118,7 +135,10 @@ void BoxVellStopView::reloadDataByAppType(Object* sender) {
     }
 }
 
-void BoxVellStopView::goToAboutView() { postBoxIndex({{"from_flag", "about"}}); }
+void BoxVellStopView::goToAboutView() {
+    AnalyticsHook::event("NimboloInfo_Click", ClientHelper::getLocalLanguage());
+    postBoxIndex({{"from_flag", "about"}});
+}
 
 void BoxVellStopView::loadNotifyInfo(int stop) {
     if (notifyButton_) return;
@@ -130,6 +150,7 @@ void BoxVellStopView::loadNotifyInfo(int stop) {
 }
 
 void BoxVellStopView::buttonPressShow2(Object* sender) {
+    if (auto* button = dynamic_cast<MyUIButton*>(sender)) AnalyticsHook::event("VellStopNotify_Click", button->myUrl());
     NotificationCenter::defaultCenter().postNotification(kPressNotifyInfoViewNotification, sender);
 }
 

@@ -7,15 +7,10 @@
 #include "platform/ui/UIView.h"
 #include "shell/MyUIButton.h"
 #include "shell/VTImageView.h"
+#include "shell/ShellNotifications.h"
 
 #include <string>
 
-/// Posted with userInfo "from_flag" to ask the home screen for a page.
-inline constexpr const char* kBoxIndexNotification = "Box_Index_Notification";
-/// Posted with "notification_box_id" and "notification_app_type" when a category is picked.
-inline constexpr const char* kClickChangeCarScrollViewNotification = "click_changeCarScrollView";
-/// Posted with a notify button as object to open its detail on the shelf.
-inline constexpr const char* kPressNotifyInfoViewNotification = "press_notify_info_view";
 
 class BoxVellStopView : public UIView {
 public:

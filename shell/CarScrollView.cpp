@@ -1,11 +1,13 @@
 #include "shell/CarScrollView.h"
 
-#include "platform/Bundle.h"
+#include "game/AppKey.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/URLOpener.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "shell/AnalyticsHook.h"
+#include "shell/AppsBoxStrings.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/BoxVellStopView.h"
 #include "shell/ClientHelper.h"
@@ -18,14 +20,6 @@ constexpr float kDropDistance = 150;  // how far the cells fall in and rise out
 constexpr double kShelfMoveSeconds = 0.3;
 constexpr int kCellsPerPage = 4;
 const CGSize kCellSize = CGSizeMake(68, 80);
-
-/// This application's key "scheme:name" (first URL scheme and URL name), or "" without URL types.
-std::string ownAppKey() {
-    const Value& type = Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleURLTypes").at(0);
-    const std::string& scheme = type["CFBundleURLSchemes"].at(0).asString();
-    if (scheme.empty()) return {};
-    return scheme + ":" + type["CFBundleURLName"].asString();
-}
 
 /// The logo file of the image root at relativePath, or the default logo after queueing its
 /// download from serverUrl; the new file shows the next time. A new app has no logo path yet:
@@ -47,7 +41,7 @@ Ref<UILabel> clearLabel(const std::string& text, float fontSize) {
 
 /// "Price : 0.99" and the like: the localized title of key and the value.
 Ref<UILabel> detailLabel(const char* key, const std::string& value) {
-    return clearLabel(Bundle::mainBundle().localizedString(key, {}, "AppsBox") + " : " + value, 14);
+    return clearLabel(appsBoxString(key) + " : " + value, 14);
 }
 
 Ref<UIButton> imageButton(const char* image) {
@@ -154,7 +148,7 @@ void CarScrollView::buttonPressShow(Object* sender) {
     auto* button = dynamic_cast<MyUIButton*>(sender);
     if (!button) return;
     AudioSoundUtil::playEffect("boxClick.wav");
-    const std::string ownKey = ownAppKey();
+    const std::string ownKey = ownApplicationKey();
     if (!ownKey.empty() && ClientHelper::checkAppIsSelf(button->myKey(), ownKey)) {
         NotificationCenter::defaultCenter().postNotification(kBoxIndexNotification, nullptr,
                                                              Value(Value::Dictionary{{"from_flag", "openSelf"}}));
@@ -238,6 +232,7 @@ void CarScrollView::goToAppStore(Object* sender) {
 
 void CarScrollView::downloadAllApp(Object*) {
     AudioSoundUtil::playEffect("boxClick.wav");
+    AnalyticsHook::event("Detail_DownAll_Click", ClientHelper::getLocalLanguage());
     URLOpener::openURL(DataBaseUtil::shareDataBaseUtil()->getAllAppsUrl());
 }
 

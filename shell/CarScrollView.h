@@ -7,11 +7,10 @@
 #include "platform/ui/UIScrollView.h"
 #include "shell/MyUIButton.h"
 #include "shell/SingleApp.h"
+#include "shell/ShellNotifications.h"
 
 #include <vector>
 
-/// Posted with "store_url" and "store_id" when the panel's download button is tapped.
-inline constexpr const char* kDownloadToAppstoreNotification = "Download_To_Appstore_Notification";
 
 class CarScrollView : public UIScrollView {
 public:

@@ -7,6 +7,7 @@
 #include "platform/Value.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/AppsBoxStrings.h"
 #include "shell/ClientHelper.h"
 #include "shell/DataBaseUtil.h"
 #include "shell/FileManagerUtil.h"
@@ -15,8 +16,6 @@
 
 namespace {
 UpdateUtil* shared = nullptr;
-
-std::string appsBoxString(const char* key) { return Bundle::mainBundle().localizedString(key, "", "AppsBox"); }
 
 /// The key window's topmost subview, or null.
 UIView* topmostView() {

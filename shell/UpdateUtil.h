@@ -11,11 +11,10 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "shell/SingleApp.h"
+#include "shell/ShellNotifications.h"
 
 #include <string>
 
-/// Posted when the user confirms the update; user information "store_url" and "store_id".
-inline constexpr const char* kDownloadToAppstoreNotification = "Download_To_Appstore_Notification";
 
 class UpdateUtil : public Object, public UpdateService, public UIAlertViewDelegate {
 public:

@@ -43,7 +43,7 @@ void VellAdView::touchesEnded(const UITouchSet& touches, UIEvent*) {
 void VellAdView::openVellAdUrl() {
     if (!URLOpener::isWebURL(vellAdUrl_)) return;
     if (openInApp_)
-        NotificationCenter::defaultCenter().postNotification(kOpenInShopNotification, nullptr, Value(vellAdUrl_));
+        NotificationCenter::defaultCenter().postNotification(kTmallWebviewNotification, nullptr, Value(vellAdUrl_));
     else
         URLOpener::openWebURL(vellAdUrl_);
 }

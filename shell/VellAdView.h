@@ -4,6 +4,7 @@
 // application (the shop view, through "Vell_Ad_To_Tmall_Webview") when openInApp is set, else
 // in the desktop browser. Only http and https addresses are opened. Main thread only.
 #include "platform/ui/UIImageView.h"
+#include "shell/ShellNotifications.h"
 
 #include <string>
 
@@ -31,8 +32,6 @@ public:
     void setVellAdUrl(std::string url) { vellAdUrl_ = std::move(url); }
     bool openInApp() const { return openInApp_; }
     void setOpenInApp(bool inApp) { openInApp_ = inApp; }
-
-    static constexpr const char* kOpenInShopNotification = "Vell_Ad_To_Tmall_Webview";
 
 private:
     Ref<UIImageView> imageView_;  // the ad picture

@@ -1,6 +1,7 @@
 #include "shell/BoxBackgroundView.h"
 
 #include "platform/ui/UILabel.h"
+#include "shell/AnalyticsHook.h"
 #include "tests/shell/HomeViewsFixture.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -49,23 +50,27 @@ TEST_F(BoxVellStopViewTest, BadgesCountAppsNotInstalledSmallBelowTenWideFromTen)
 }
 
 TEST_F(BoxVellStopViewTest, SignButtonsPostForShelfListTripAndAbout) {
-    struct Case { int stop; float y; const char* name; const char* key1; const char* value1; const char* key2; const char* value2; float tipY; };
+    struct Case { int stop; float y; const char* name; const char* key1; const char* value1; const char* key2; const char* value2; float tipY; const char* event; };
     const Case cases[] = {
-        {1, 88, "click_changeCarScrollView", "notification_box_id", "1", "notification_app_type", "2", 97},
-        {1, 126, "click_changeCarScrollView", "notification_box_id", "1", "notification_app_type", "4", 132},
-        {1, 200, "Box_Index_Notification", "from_flag", "recApp", "rec_box_id", "1", -1},
-        {1, 237, "Box_Index_Notification", "from_flag", "nextStop", nullptr, nullptr, -1},
-        {1, 285, "Box_Index_Notification", "from_flag", "about", nullptr, nullptr, 97},  // the tip stays
-        {2, 163, "click_changeCarScrollView", "notification_box_id", "13", "notification_app_type", "10", 171},
-        {2, 200, "Box_Index_Notification", "from_flag", "recApp", "rec_box_id", "13", -1},
-        {2, 237, "Box_Index_Notification", "from_flag", "nextStop", nullptr, nullptr, -1},
+        {1, 88, "click_changeCarScrollView", "notification_box_id", "1", "notification_app_type", "2", 97, "StopSign_Click:认知类"},
+        {1, 126, "click_changeCarScrollView", "notification_box_id", "1", "notification_app_type", "4", 132, "StopSign_Click:儿歌类"},
+        {1, 200, "Box_Index_Notification", "from_flag", "recApp", "rec_box_id", "1", -1, "StopSign_Click:0-3推荐类"},
+        {1, 237, "Box_Index_Notification", "from_flag", "nextStop", nullptr, nullptr, -1, nullptr},
+        {1, 285, "Box_Index_Notification", "from_flag", "about", nullptr, nullptr, 97, "NimboloInfo_Click:en"},  // the tip stays
+        {2, 163, "click_changeCarScrollView", "notification_box_id", "13", "notification_app_type", "10", 171, "StopSign_Click:儿歌类2"},
+        {2, 200, "Box_Index_Notification", "from_flag", "recApp", "rec_box_id", "13", -1, "StopSign_Click:3-6推荐类"},
+        {2, 237, "Box_Index_Notification", "from_flag", "nextStop", nullptr, nullptr, -1, nullptr},
     };
+    std::vector<std::string> events;
+    AnalyticsHook::setRecorder({[&](const std::string& e, const std::string& label) { events.push_back(e + ":" + label); }, {}, {}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at y " + std::to_string(c.y));
         auto sign = makeRef<BoxVellStopView>(c.stop, c.stop == 1 ? 2 : 8);
         window->addSubview(sign.get());
         Heard box("Box_Index_Notification"), change("click_changeCarScrollView");
+        events.clear();
         tap(CGPointMake(440, c.y + 10));
+        EXPECT_EQ(events, c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
         const auto& posts = std::string(c.name) == "Box_Index_Notification" ? box.posts : change.posts;
         EXPECT_EQ(box.posts.size() + change.posts.size(), 1u);
         ASSERT_EQ(posts.size(), 1u);
@@ -81,6 +86,7 @@ TEST_F(BoxVellStopViewTest, SignButtonsPostForShelfListTripAndAbout) {
             EXPECT_NEAR(centerOf(tip).y, c.tipY + 5.7f, 0.01f);
         sign->removeFromSuperview();
     }
+    AnalyticsHook::setRecorder({});
 }
 
 TEST_F(BoxVellStopViewTest, TipTurnsBesideTheCategoryAndStopsWithTheSign) {

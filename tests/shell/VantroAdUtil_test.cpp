@@ -222,7 +222,7 @@ TEST_F(VantroAdUtilTest, OwnAdShowsOnlyWhenVisibleWithALargeEnoughPicture) {
 }
 
 TEST_F(VantroAdUtilTest, TappingTheUnfoldedOwnAdOpensOnlyWebAddresses) {
-    NotificationCounter shop(VellAdView::kOpenInShopNotification);
+    NotificationCounter shop(kTmallWebviewNotification);
     struct Case {
         bool folded, inApp;
         const char* url;
