@@ -23,11 +23,12 @@ namespace {
 /// largest block freed, up to 32 MB: after the first picture buffer or texture is let go, every
 /// later one of a few MB is carved out of the heap instead of a mapping of its own, and what is
 /// freed there stays resident behind whatever was allocated above it. A fixed threshold gives
-/// every block of 128 KB or more its own mapping, returned whole when it is freed; the heap's top
-/// is given back above 128 KB free.
+/// every block of 128 KB or more its own mapping, returned whole when it is freed. Fixing it also
+/// fixes the trim threshold, whose 128 KB default would shrink and regrow the heap's top several
+/// times a frame (each regrowth page faults): the top is given back above 2 MB free.
 __attribute__((constructor(101))) void setHeapLimits() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
 }
 
 /// The screen scale is a setting (APPBOX_SCREEN_SCALE, 1 or 2); Qt lays out in points at it.
