@@ -15,7 +15,22 @@
 
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
+/// Heap settings made before anything allocates (a constructor runs before the libraries' own
+/// static set-up and main). By default the C library raises its mmap threshold to the size of the
+/// largest block freed, up to 32 MB: after the first picture buffer or texture is let go, every
+/// later one of a few MB is carved out of the heap instead of a mapping of its own, and what is
+/// freed there stays resident behind whatever was allocated above it. A fixed threshold gives
+/// every block of 128 KB or more its own mapping, returned whole when it is freed. Fixing it also
+/// fixes the trim threshold, whose 128 KB default would shrink and regrow the heap's top several
+/// times a frame (each regrowth page faults): the top is given back above 2 MB free.
+__attribute__((constructor(101))) void setHeapLimits() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
+}
+
 /// The screen scale is a setting (APPBOX_SCREEN_SCALE, 1 or 2); Qt lays out in points at it.
 void applyScreenScale() {
     const char* setting = std::getenv("APPBOX_SCREEN_SCALE");

@@ -125,7 +125,22 @@ void MainScene::nextCall(Object*, void*) {
 void MainScene::nextCall2(Object*, void*) {
     updateService().hideUpdate();
     flag_ = false;
+    releasePictures();
     if (Ref<VXScene> next = Scene1::shareScene()) VXDirector::sharedDirector()->replaceScene(next);
+}
+
+void MainScene::releasePictures() {
+    // This step runs in the director's tick, and the frame it belongs to already shows the
+    // panorama: the title is never drawn again, so its pictures go before the panorama's are
+    // loaded and the two sets are never held at once.
+    Ref<MainScene> self(this);  // the button whose action calls this goes with the children
+    removeAllChildrenWithCleanup(true);
+    bgsp_ = nullptr;
+    cao_ = nullptr;
+    word_ = nullptr;
+    xiongmao_ = nullptr;
+    nextButton_ = nullptr;
+    VXTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
 void MainScene::backButtonClick() {

@@ -64,6 +64,8 @@ private:
     Ref<VXSprite> addSprite(const std::string& file, CGPoint anchor, CGPoint position, int z);
     /// Adds the menu holding the PLAY button.
     void addPlayButton();
+    /// Lets go of the title's sprites and the pictures only they used.
+    void releasePictures();
 
     Ref<VXSprite> bgsp_;                 // background
     Ref<VXSprite> cao_;                  // grass

@@ -96,16 +96,28 @@ std::vector<uint8_t> Image::jpegRepresentation(float quality) const {
     return encode(impl_->image, "JPEG", int(std::clamp(quality, 0.0f, 1.0f) * 100));
 }
 
-std::vector<uint8_t> Image::drawRGBA(unsigned w, unsigned h, bool keepAlpha) const {
-    QImage premultiplied = impl_->image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+namespace {
+// The image as bytes R, G, B, A premultiplied; without keepAlpha flattened onto black, which is
+// what premultiplying does to the colours: only alpha changes.
+QImage premultipliedRGBA(const QImage& image, bool keepAlpha) {
+    QImage premultiplied = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (!keepAlpha) {
-        // Flattening onto black is what premultiplying does to the colours; only alpha changes.
         for (int y = 0; y < premultiplied.height(); ++y) {
             uint8_t* row = premultiplied.scanLine(y);
             for (int x = 0; x < premultiplied.width(); ++x) row[x * 4 + 3] = 255;
         }
     }
-    return placeTopLeft(premultiplied, w, h, 4);
+    return premultiplied;
+}
+}  // namespace
+
+std::vector<uint8_t> Image::drawRGBA(unsigned w, unsigned h, bool keepAlpha) const {
+    return placeTopLeft(premultipliedRGBA(impl_->image, keepAlpha), w, h, 4);
+}
+
+void Image::withRGBA(bool keepAlpha, const std::function<void(const uint8_t* rows, size_t bytesPerRow)>& use) const {
+    const QImage premultiplied = premultipliedRGBA(impl_->image, keepAlpha);
+    use(premultiplied.constBits(), size_t(premultiplied.bytesPerLine()));
 }
 
 std::vector<uint8_t> Image::drawAlpha(unsigned w, unsigned h) const {

@@ -3,7 +3,9 @@
 // encoding, and drawing into the byte layouts textures upload.
 #include "platform/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ public:
     /// top row first. With keepAlpha the colours are premultiplied by alpha; without it the
     /// image is flattened onto black and every drawn pixel's alpha byte is 255.
     std::vector<uint8_t> drawRGBA(unsigned w, unsigned h, bool keepAlpha) const;
+    /// The same pixels as drawRGBA without the padding: use is called once with the image's
+    /// width() x height() pixels, top row first, rows bytesPerRow apart (a multiple of 4). No
+    /// padded copy is made, so a large picture costs one converted copy at most.
+    void withRGBA(bool keepAlpha, const std::function<void(const uint8_t* rows, size_t bytesPerRow)>& use) const;
     /// Draws the image's alpha at the top-left of a cleared w x h bitmap of one byte per pixel.
     std::vector<uint8_t> drawAlpha(unsigned w, unsigned h) const;
 

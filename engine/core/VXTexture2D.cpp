@@ -10,6 +10,7 @@
 #include "platform/SharedGLContext.h"
 #include "platform/TextRenderer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -55,6 +56,30 @@ std::vector<uint16_t> packTo16(const std::vector<uint8_t>& rgba, VXTexture2DPixe
         }
     }
     return out;
+}
+
+// Fills the bound w x h RGBA8888 texture: the image's rows (bytesPerRow apart) at the top-left
+// and zeros around them, the zeros sent in bands from one small buffer, so no padded copy of the
+// whole picture is ever made. The texels are those of uploading the padded bitmap at once.
+void uploadTopLeftRGBA(const uint8_t* rows, size_t bytesPerRow, unsigned imageW, unsigned imageH, unsigned w,
+                       unsigned h) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bytesPerRow / 4));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(imageW), GLsizei(imageH), GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    constexpr size_t kZeroPixels = 64 * 1024;  // 256 KB of zeros
+    if (imageW == w && imageH == h) return;
+    std::vector<uint8_t> zeros(std::min(kZeroPixels, size_t(w) * h) * 4, 0);
+    auto clear = [&](unsigned x, unsigned y, unsigned cw, unsigned ch) {
+        if (cw == 0) return;
+        unsigned band = unsigned(std::max<size_t>(1, kZeroPixels / cw));
+        for (unsigned top = y; top < y + ch; top += band) {
+            unsigned rowsNow = std::min(band, y + ch - top);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(top), GLsizei(cw), GLsizei(rowsNow), GL_RGBA,
+                            GL_UNSIGNED_BYTE, zeros.data());
+        }
+    };
+    clear(imageW, 0, w - imageW, imageH);  // right of the picture
+    clear(0, imageH, w, h - imageH);       // below it
 }
 
 bool fitsMaxTextureSize(unsigned w, unsigned h) {
@@ -126,10 +151,15 @@ bool VXTexture2D::initWithImage(Image* image) {
     default: throw VXException("NSInternalInconsistencyException", "Invalid pixel format");
     }
     bool premultiplied = hasAlpha && format != VXTexture2DPixelFormat::RGB565;
-    std::vector<uint8_t> rgba = image->drawRGBA(w, h, premultiplied);
     if (format == VXTexture2DPixelFormat::RGBA8888) {
-        initWithData(rgba.data(), format, w, h, content);
+        // Sent from the converted picture itself: a padded copy of a background would be
+        // another 4 MB at the moment the most is held.
+        image->withRGBA(premultiplied, [&](const uint8_t* rows, size_t bytesPerRow) {
+            initWithData(nullptr, format, w, h, content);
+            uploadTopLeftRGBA(rows, bytesPerRow, imageW, imageH, w, h);
+        });
     } else {
+        std::vector<uint8_t> rgba = image->drawRGBA(w, h, premultiplied);
         std::vector<uint16_t> packed = packTo16(rgba, format);
         initWithData(packed.data(), format, w, h, content);
     }

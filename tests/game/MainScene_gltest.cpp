@@ -185,6 +185,9 @@ TEST_F(PlayButtonTest, PlayFliesTheTitleOutOnceIntoThePlaySceneWhoseBackButtonCo
     tap(CGPointMake(400, 40));                          // beside it: nothing
     frame(1.0 / 60);
     EXPECT_FALSE(shown->isFlyingOut());
+    // Held here to see where the fly-out leaves them: the title itself lets them go.
+    Ref<VXSprite> word = shown->word(), panda = shown->xiongmao();
+    Ref<VXMenuItemImage> button = shown->nextButton();
     tap(play);
     EXPECT_TRUE(shown->isFlyingOut());
     frame(1.0 / 60);  // the fly-out starts at this step
@@ -192,14 +195,26 @@ TEST_F(PlayButtonTest, PlayFliesTheTitleOutOnceIntoThePlaySceneWhoseBackButtonCo
     for (int i = 0; i < 10; ++i) frame(0.1);
     EXPECT_EQ(director->runningScene(), shown->parent());
     tap(play);
-    for (int i = 0; i < 11; ++i) frame(0.1);
+    for (int i = 0; i < 10; ++i) frame(0.1);
+    // The last frame of the title: PLAY and the panda are out; the word, whose fly-out starts a
+    // step later, has one step to go (the scene change that follows lets it go unfinished).
+    EXPECT_EQ(button->position(), CGPointMake(-201.5625f, 0));
+    EXPECT_EQ(panda->position(), CGPointMake(250 + 278.90625f, 300));
+    EXPECT_NEAR(word->position().x, 170 - 331.875f * 0.95f, 1e-3f);
+    EXPECT_EQ(word->position().y, 170);
+    frame(0.1);
 
     Ref<VXScene> playScene = director->runningScene();
     ASSERT_NE(shownLayer<Scene1>(), nullptr);
     EXPECT_FALSE(shown->isFlyingOut());
-    EXPECT_EQ(shown->word()->position(), CGPointMake(170 - 331.875f, 170));
-    EXPECT_EQ(shown->xiongmao()->position(), CGPointMake(250 + 278.90625f, 300));
-    EXPECT_EQ(shown->nextButton()->position(), CGPointMake(-201.5625f, 0));
+    EXPECT_EQ(button->position(), CGPointMake(-201.5625f, 0));
+    // The title's pictures went before the play scene's were loaded; what nothing else holds is
+    // out of the cache.
+    EXPECT_EQ(shown->children()->count(), 0u);
+    EXPECT_FALSE(shown->word() || shown->xiongmao() || shown->nextButton());
+    for (const char* file : {"mainbg.png", "cao.png"}) {
+        EXPECT_FALSE(VXTextureCache::sharedTextureCache()->textureForKey(file)) << file;
+    }
     // The title leaves (update badge and banner hidden) and the play scene asks for its banner.
     EXPECT_EQ(shell.calls, (std::vector<std::string>{"update hidden", "banner hidden", "banner 0 80,-5"}));
     for (int i = 0; i < 30; ++i) frame(0.1);

@@ -82,6 +82,27 @@ TEST_F(VXTexture2DTest, TopRowFirstWithPremultipliedAlphaAndClearPadding) {
     EXPECT_EQ(at(3, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
+TEST_F(VXTexture2DTest, TheUploadHoldsThePaddedBitmapWhateverTheShape) {
+    // The picture is sent without a padded copy and the padding cleared in bands: every texel
+    // must still be that of the padded bitmap, with a right strip, a band below and both large
+    // enough to take several bands, with and without alpha.
+    struct Case {
+        unsigned w, h;
+        bool alpha;
+    } cases[] = {{600, 300, true}, {3, 130, true}, {257, 64, false}, {960, 640, true}, {64, 64, true}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels(size_t(c.w) * c.h * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(1 + (i * 7 + i / 4093) % 251);
+        Ref<Image> image = rgbaImage(c.w, c.h, pixels, c.alpha);
+        Ref<VXTexture2D> t = textureOf(image);
+        ASSERT_TRUE(t) << c.w << "x" << c.h;
+        EXPECT_EQ(readTexture<uint8_t>(*t, GL_RGBA, GL_UNSIGNED_BYTE, 4),
+                  image->drawRGBA(t->pixelsWide(), t->pixelsHigh(), c.alpha))
+            << c.w << "x" << c.h;
+    }
+    expectNoGLError();
+}
+
 TEST_F(VXTexture2DTest, SixteenBitFormatsDropTheLowBits) {
     // White, (8, 4, 8), red, and half-transparent white (premultiplied, or flattened onto black, to 128 grey).
     std::vector<uint8_t> pixels = {255, 255, 255, 255, 8, 4, 8, 255, 255, 0, 0, 255, 255, 255, 255, 128};
