@@ -161,18 +161,24 @@ Ref<UITableViewCell> RecAppViewController::tableViewCellForRowAtIndexPath(UITabl
         cell = makeRef<RecAppCell>(UITableViewCellStyle::Default, kCellIdentifier);
         cell->downButton()->addTarget(this, callfuncO_selector(&RecAppViewController::goToAppStore),
                                       UIControlEventTouchUpInside);
+        Ref<UIView> clear = makeRef<UIView>(cell->bounds());
+        clear->setBackgroundColor(UIColor::clearColor());
+        cell->setSelectedBackgroundView(clear.get());
     }
-    Ref<UIView> clear = makeRef<UIView>(cell->bounds());
-    clear->setBackgroundColor(UIColor::clearColor());
-    cell->setSelectedBackgroundView(clear.get());
     if (indexPath.row >= 0 && indexPath.row < static_cast<int>(dataList_.size()))
-        fillCell(cell.get(), dataList_[static_cast<std::size_t>(indexPath.row)].get());
+        fillCell(cell.get(), static_cast<std::size_t>(indexPath.row));
     return cell;
 }
 
-void RecAppViewController::fillCell(RecAppCell* cell, SingleApp* app) {
+// A row's rounded logo is made once per screen scale; a missing one is asked for again each time
+// the row shows, so a logo that arrived in the meantime appears.
+void RecAppViewController::fillCell(RecAppCell* cell, std::size_t row) {
+    SingleApp* app = dataList_[row].get();
     cell->setApp(app);
-    Ref<UIImage> logo = roundedLogo(app->appLogo());
+    if (logoScale_ != mainScreenScale()) logos_.clear(), logoScale_ = mainScreenScale();
+    if (logos_.size() < dataList_.size()) logos_.resize(dataList_.size());
+    if (!logos_[row]) logos_[row] = roundedLogo(app->appLogo());
+    Ref<UIImage> logo = logos_[row];
     if (!logo) {
         logo = UIImage::imageNamed("defaultlogo57x57");
         if (!app->appServerLogoUrl().empty() && !app->appLogo().empty())

@@ -77,11 +77,13 @@ private:
     void openApp(SingleApp* app);
     void showStoreSheet(SingleApp* app);
     void storeSheetLoaded(UIViewController* sheet, bool loaded);
-    void fillCell(RecAppCell* cell, SingleApp* app);
+    void fillCell(RecAppCell* cell, std::size_t row);
 
     int32_t boxID_ = 0;                     // the box whose list is shown
     Ref<UITableView> recAppTableView_;      // the list
     std::vector<Ref<SingleApp>> dataList_;  // the rows, read once
+    std::vector<Ref<UIImage>> logos_;       // each row's rounded logo once it could be read
+    float logoScale_ = 0;                   // the screen scale logos_ were drawn at
     Ref<UIButton> backButton_;              // pops the list
     Ref<UIImageView> woniu_;                // the snail
     Ref<UIImageView> tuoNiao_;              // the ostrich

@@ -208,7 +208,7 @@ void RestView::showNightView() {
     panda_ = Ref<UIImageView>(addImageView("rest_2_5.png", CGSizeMake(100, 74), kSceneCenter));
     std::vector<Ref<UIImage>> frames;
     playFrames(getAnimateArray(frames, "rest_2_%d.png", 1, 5, 1), 2.0, 1);
-    after(2.0, &RestView::pandaSleep);
+    MainLoop::current().performSelector(this, callfunc_selector(&RestView::pandaSleep), 2.0);
 }
 
 void RestView::pandaSleep() {
@@ -235,18 +235,18 @@ void RestView::pandaSpeak() {
         getAnimateArray(frames, "rest_1_%d.png", 37, 38, 6);
     }
     playFrames(std::move(frames), duration, 1);
-    after(duration + 1.0, isNight_ ? &RestView::pandaSleep : &RestView::pandaStay);
+    MainLoop::current().performSelector(this, callfunc_selector(isNight_ ? &RestView::pandaSleep : &RestView::pandaStay), duration + 1.0);
 }
 
 std::vector<Ref<UIImage>>& RestView::getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
                                                      int from, int to, int repeat) {
-    for (int pass = 0; pass < repeat; ++pass) {
-        for (int number = from; number <= to; ++number) {
-            char name[64];
-            std::snprintf(name, sizeof name, format, number);
-            if (Ref<UIImage> image = bundleImage(name)) images.push_back(image);
-        }
+    std::vector<Ref<UIImage>> pass;  // each picture is read once, however often it repeats
+    for (int number = from; number <= to; ++number) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, number);
+        if (Ref<UIImage> image = bundleImage(name)) pass.push_back(image);
     }
+    for (int i = 0; i < repeat; ++i) images.insert(images.end(), pass.begin(), pass.end());
     return images;
 }
 
@@ -269,6 +269,3 @@ void RestView::movePanda(CGPoint from, CGPoint to, double duration) {
                                 [self = Ref<RestView>(this)](bool finished) { self->animationDidStop(finished); });
 }
 
-void RestView::after(double delay, void (RestView::*step)()) {
-    MainLoop::current().performAfterDelay(this, delay, [self = Ref<RestView>(this), step] { (self.get()->*step)(); });
-}

@@ -71,7 +71,6 @@ private:
     UIImageView* addImageView(const char* file, CGSize size, CGPoint center);
     void playFrames(std::vector<Ref<UIImage>> frames, double duration, int repeat);
     void movePanda(CGPoint from, CGPoint to, double duration);
-    void after(double delay, void (RestView::*step)());
 
     Ref<UIImageView> panda_;                  // the panda
     int animationNum_ = 0;                    // step counter of the day scene

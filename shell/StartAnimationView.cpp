@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace {
 namespace fs = std::filesystem;
@@ -206,8 +207,11 @@ Ref<UIImage> StartAnimationView::getImage(const std::string& name) {
 void StartAnimationView::setAnimationView(UIImageView* view, double duration, int repeat,
                                           std::initializer_list<const char*> imageNames) {
     std::vector<Ref<UIImage>> images;
+    std::map<std::string, Ref<UIImage>> read;  // a frame list repeats its pictures: each is read once
     for (const char* name : imageNames) {
-        if (Ref<UIImage> image = getImage(name)) images.push_back(image);
+        auto [entry, fresh] = read.try_emplace(name);
+        if (fresh) entry->second = getImage(name);
+        if (entry->second) images.push_back(entry->second);
     }
     view->setAnimationImages(std::move(images));
     view->setAnimationDuration(duration);
@@ -235,9 +239,6 @@ std::vector<CGPoint> StartAnimationView::pointsForKey(const std::string& key) co
     return text.isString() ? themePointListFromString(text.asString()) : std::vector<CGPoint>{};
 }
 
-void StartAnimationView::after(double delay, void (StartAnimationView::*step)()) {
-    MainLoop::current().performAfterDelay(this, delay, [self = Ref<StartAnimationView>(this), step] { (self.get()->*step)(); });
-}
 
 bool StartAnimationView::stillShown() {
     UIViewController* visible = rootNavigation_ ? rootNavigation_->visibleViewController() : nullptr;
@@ -248,8 +249,8 @@ bool StartAnimationView::stillShown() {
 
 void StartAnimationView::showAnimation() {
     if (!stillShown()) return;
-    after(0.1, &StartAnimationView::pandaJump);
-    after(kLifetime, &StartAnimationView::removeFromSuper);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::pandaJump), 0.1);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::removeFromSuper), kLifetime);
 }
 
 void StartAnimationView::pandaJump() {
@@ -292,7 +293,7 @@ void StartAnimationView::pandaLookUp() {
     panda2_->setFrame(rectForKey("panda2_lookup_frame"));
     setAnimationView(panda2_.get(), 0.2, 1, {"start_panda_look_2_1.png", "start_panda_look_2_2.png", "start_panda_look_2_3.png"});
     panda2_->startAnimating();
-    after(0.6, &StartAnimationView::jumpUpAndBoardDown);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::jumpUpAndBoardDown), 0.6);
 }
 
 void StartAnimationView::jumpUpAndBoardDown() {
@@ -303,7 +304,7 @@ void StartAnimationView::jumpUpAndBoardDown() {
     const CGPoint sit2 = pointForKey(withLanguage("sit_point_%@_2", language));
     pathMoveView(panda1_.get(), 0.7, {{sit1.x, -200}, sit1, {sit1.x, 50}, sit1}, true);
     pathMoveView(panda2_.get(), 0.7, {{sit2.x, -200}, sit2, {sit2.x, 50}, sit2}, false);
-    after(0.3, &StartAnimationView::changePandaToFace);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::changePandaToFace), 0.3);
 }
 
 void StartAnimationView::changePandaToFace() {
@@ -345,8 +346,8 @@ void StartAnimationView::boardUpAndDown() {
 
 void StartAnimationView::pandaSitAndHeartBreak() {
     if (!stillShown()) return;
-    after(0.2, &StartAnimationView::showHeart);
-    after(0.7, &StartAnimationView::removeHeart);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::showHeart), 0.2);
+    MainLoop::current().performSelector(this, callfunc_selector(&StartAnimationView::removeHeart), 0.7);
     panda1_->setImage(getImage("start_panda_sit_1_15.png").get());
     setAnimationView(panda1_.get(), 0.8, 1, {"start_panda_sit_1_1.png", "start_panda_sit_1_3.png", "start_panda_sit_1_5.png",
         "start_panda_sit_1_7.png", "start_panda_sit_1_9.png", "start_panda_sit_1_11.png", "start_panda_sit_1_13.png",

@@ -85,7 +85,6 @@ private:
     CGRect rectForKey(const std::string& key) const;
     CGPoint pointForKey(const std::string& key) const;
     std::vector<CGPoint> pointsForKey(const std::string& key) const;
-    void after(double delay, void (StartAnimationView::*step)());
     void fadeOutOver(UIView* view, double duration, UIViewAnimationCurve curve, UIView* leaving);
 
     Ref<UIImageView> board_;                 // the sign board
