@@ -90,6 +90,7 @@ std::vector<Ref<SingleApp>> BoxCarView::orderByData(const std::vector<Ref<Single
 }
 
 void BoxCarView::showScrollView() {
+    shelfPending_ = false;
     // A shelf still shown leaves first, so two never stand on the car.
     dropScrollView();
     auto rows = DataBaseUtil::shareDataBaseUtil()->getDataFromLocal(ClientHelper::getLocalLanguage(), boxid_, apptype_);
@@ -102,7 +103,12 @@ void BoxCarView::changeCarScrollView(const Notification& notification) {
     boxid_ = notification.userInfo["notification_box_id"].intValue();
     apptype_ = notification.userInfo["notification_app_type"].intValue();
     dropScrollView();
-    later(0.3, &BoxCarView::showScrollView);
+    showScrollViewAfter(0.3);
+}
+
+void BoxCarView::showScrollViewAfter(double delay) {
+    shelfPending_ = true;
+    later(delay, &BoxCarView::showScrollView);
 }
 
 void BoxCarView::dropScrollView() {
@@ -143,6 +149,7 @@ void BoxCarView::goSelf() {
 }
 
 void BoxCarView::carRunning(float seconds) {
+    shelfPending_ = false;  // the car drives off: the home screen brings a new car with its shelf
     dropScrollView();
     const std::string stop = std::to_string(carIndex_);
     animate(carImageView_, images({"box_car_" + stop + "_1", "box_car_" + stop + "_2"}), kWheelCycle,
@@ -153,6 +160,7 @@ void BoxCarView::carRunning(float seconds) {
 void BoxCarView::startAnimation() {
     MainLoop::current().invalidate(goAnimationsCall_);
     goAnimationsCall_ = later(kBobSeconds, &BoxCarView::goAnimations);
+    if (shelfPending_) showScrollViewAfter(0.3);  // its call was cancelled while the screen was covered
 }
 
 void BoxCarView::goAnimations() {

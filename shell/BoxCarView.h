@@ -28,6 +28,9 @@ public:
 
     /// Makes and adds a new shelf for the current box and category.
     void showScrollView();
+    /// Shows the shelf after delay seconds. Stopping the car's animations cancels that; starting
+    /// them again brings the shelf back, so a screen covered in the meantime never loses it.
+    void showScrollViewAfter(double delay);
     /// Drives off: the shelf leaves and the wheels turn for the whole cycles of 0.4 s in seconds.
     void carRunning(float seconds);
     /// Starts the start button's bobbing after 0.7 s.
@@ -70,4 +73,5 @@ private:
     int apptype_ = 0;                         // category of the shelf
     MyUIButton* startButton_ = nullptr;       // opens the own game (held by the view tree)
     MainLoop::TimerId goAnimationsCall_ = 0;  // the pending next bob
+    bool shelfPending_ = false;               // a shelf is due and not shown yet
 };

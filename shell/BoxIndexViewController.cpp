@@ -402,7 +402,7 @@ void BoxIndexViewController::showNextCar() {
     old->removeFromSuperview();
     view()->insertSubviewAboveSubview(car.get(), backgroundView_);
     carView_ = car.get();
-    loop().performSelector(car.get(), callfunc_selector(&BoxCarView::showScrollView), kShelfDelay);
+    car->showScrollViewAfter(kShelfDelay);
 }
 
 void BoxIndexViewController::carStoped() {

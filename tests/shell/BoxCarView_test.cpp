@@ -70,6 +70,29 @@ TEST_F(BoxCarViewTest, PickedCategoryReplacesAShownShelfOnly) {
     EXPECT_EQ(shelfKeys(arriving->carScrollView()), std::vector<std::string>{"absent:a"});
 }
 
+TEST_F(BoxCarViewTest, AShelfCancelledWhileTheScreenWasCoveredComesBackWithTheAnimations) {
+    addApp(1, 1, 2, "absent:a");
+    addApp(2, 1, 4, "absent:b");
+    auto car = makeRef<BoxCarView>(1, 2, "");
+    pickCategory("1", "4");
+    car->stopAnimation();  // the home screen is covered before the new shelf came
+    loop.advance(1);
+    EXPECT_EQ(car->carScrollView(), nullptr);
+    car->startAnimation();  // and comes back
+    loop.advance(0.31);
+    ASSERT_NE(car->carScrollView(), nullptr);
+    EXPECT_EQ(shelfKeys(car->carScrollView()), std::vector<std::string>{"absent:b"});
+
+    // A car that drives off keeps no shelf due.
+    auto leaving = makeRef<BoxCarView>(1, 2, false, "");
+    leaving->showScrollViewAfter(0.7);
+    leaving->stopAnimation();
+    leaving->carRunning(5.0f);
+    leaving->startAnimation();
+    loop.advance(1);
+    EXPECT_EQ(leaving->carScrollView(), nullptr);
+}
+
 TEST_F(BoxCarViewTest, PandaReactsOnStopTwoBirdOnBoth) {
     for (int stop : {1, 2}) {
         auto car = makeRef<BoxCarView>(stop, 2, "");
