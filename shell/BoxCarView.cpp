@@ -82,9 +82,9 @@ void BoxCarView::makeBird() {
 }
 
 std::vector<Ref<SingleApp>> BoxCarView::orderByData(const std::vector<Ref<SingleApp>>& rows, int) {
+    // Whether an app is installed was answered by the store when it read the row.
     std::vector<Ref<SingleApp>> installed, others;
-    for (const Ref<SingleApp>& row : rows)
-        (ClientHelper::checkAppIsInstall(row->appKey()) ? installed : others).push_back(row);
+    for (const Ref<SingleApp>& row : rows) (row->isInstall() ? installed : others).push_back(row);
     installed.insert(installed.end(), others.begin(), others.end());
     return installed;
 }

@@ -79,7 +79,9 @@ void BoxIndexViewController::loadView() {
     ClientHelper::copyDefaultResourcesToDocuments();
     showNimbolo_ = true;
     const std::string key = ownApplicationKey();
-    selfApp_ = DataBaseUtil::shareDataBaseUtil()->getDataFromLocalByKeyAndLanguage(key, ClientHelper::getLocalLanguage());
+    // Without URL types there is no own key: no catalogue row (not even one with an empty key) is ours.
+    if (!key.empty())
+        selfApp_ = DataBaseUtil::shareDataBaseUtil()->getDataFromLocalByKeyAndLanguage(key, ClientHelper::getLocalLanguage());
     if (!selfApp_) selfApp_ = makeRef<SingleApp>();
     currentStop_ = 1;
     currentAppType_ = 2;
