@@ -4,8 +4,11 @@ void BackgroundJobs::start(std::function<void()> job) {
     std::lock_guard lock(mutex_);
     reapFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    running_.push_back({std::thread([job = std::move(job), done] {
+    // The job and what it holds are freed before it counts as done: a job whose work is freeing a
+    // large value must not leave that to the thread that reaps it.
+    running_.push_back({std::thread([job = std::move(job), done]() mutable {
                             job();
+                            job = nullptr;
                             done->store(true);
                         }),
         done});
