@@ -3,6 +3,7 @@
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "platform/Log.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 std::vector<fs::path> inputs(const char* kind, const std::string& target) {
     std::vector<fs::path> found;
     std::error_code error;
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(APPBOX_FUZZ_DIR) / kind / target, error))
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(kAppBoxSourceDir) / "tests/fuzz" / kind / target, error))
         if (e.is_regular_file()) found.push_back(e.path());
     std::sort(found.begin(), found.end());
     return found;
