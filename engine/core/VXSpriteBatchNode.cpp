@@ -130,9 +130,7 @@ uint32_t VXSpriteBatchNode::atlasIndexForChild(VXSprite* sprite, int z) {
     VXArray* brothers = parent ? parent->children() : nullptr;
     if (!brothers) return 0;
     // A child is usually added last among its brothers: look there before searching the list.
-    uint32_t count = brothers->count();
-    bool isLast = count > 0 && brothers->objectAtIndex(count - 1) == sprite;
-    uint32_t k = isLast ? count - 1 : brothers->indexOfObject(sprite);
+    uint32_t k = brothers->lastObject() == sprite ? brothers->count() - 1 : brothers->indexOfObject(sprite);
     VXSprite* previous = k > 0 && k != NSNotFound ? spriteAt(brothers, k - 1) : nullptr;
     if (parent == this) return previous ? highestAtlasIndexInChild(previous) + 1 : 0;
     auto* parentSprite = static_cast<VXSprite*>(parent);
