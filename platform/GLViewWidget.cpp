@@ -92,6 +92,9 @@ void GLViewWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    // Repaints of a frame already shown (the overlay changed, a grab) are not new frames.
+    if (layer_->presentCount() == shownPresent_) return;
+    shownPresent_ = layer_->presentCount();
     FrameStats::frameShown();
 }
 

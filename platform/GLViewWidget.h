@@ -52,4 +52,5 @@ private:
     bool layoutQueued_ = false;
     TouchTracker tracker_;
     FrameReader reader_;  // reads the presented frames
+    unsigned shownPresent_ = 0;  // the layer's present count of the last frame shown
 };
