@@ -105,8 +105,7 @@ void DataBaseUtil::forgetConnection()
     if (!db_)
         return;
     db_.reset();
-    merges_.clear();  // their transaction went with the connection
-    ++connectionGeneration_;
+    merges_.clear();  // their transaction went with the connection, and they are no longer current
 }
 
 void DataBaseUtil::mapApp(const SqliteResultSet& row, SingleApp& app) const

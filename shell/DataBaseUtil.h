@@ -123,7 +123,6 @@ private:
 
     std::pair<uint64_t, uint64_t> dbFile_;  // device and inode of the file db_ opened
     std::unique_ptr<SqliteDatabase> db_;    // the process-wide connection, opened on first use
-    uint64_t connectionGeneration_ = 0;     // changes whenever db_ is closed or replaced
 
 public:
     // Server synchronisation

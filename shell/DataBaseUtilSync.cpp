@@ -315,7 +315,6 @@ struct DataBaseUtil::ListMerge {
     bool parsedAside = false;         // the reply was parsed on a thread of its own
     bool committing = false;          // every element is merged; the commit waits for the next turn
     bool ownsTransaction = false;     // this merge's BEGIN succeeded
-    uint64_t generation = 0;          // the connection it began on
 };
 
 // Queues the reply's list; it is merged, and then runs, after the lists that came before it.
@@ -337,7 +336,6 @@ void DataBaseUtil::startNextMerge() {
     if (merges_.empty() || merges_.front()->started) return;
     std::shared_ptr<ListMerge> merge = merges_.front();
     merge->started = true;
-    merge->generation = connectionGeneration_;
     if (merge->body.size() <= kInlineParseBytes) {
         merge->list = parseJson(std::exchange(merge->body, {})).value_or(Value());
         return mergeSlice(merge);
@@ -354,7 +352,7 @@ void DataBaseUtil::startNextMerge() {
 }
 
 bool DataBaseUtil::isCurrentMerge(const std::shared_ptr<ListMerge>& merge) const {
-    return !merges_.empty() && merges_.front() == merge && merge->generation == connectionGeneration_;
+    return !merges_.empty() && merges_.front() == merge;
 }
 
 // Merges one slice of the list; once every element is in, runs the merge's continuation and
