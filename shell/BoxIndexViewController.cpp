@@ -390,11 +390,7 @@ void BoxIndexViewController::tripAdTapped(Object* sender) { vellAdToAppStore(dyn
 void BoxIndexViewController::vellAdToAppStore(MyUIButton* button) {
     if (!button) return;
     Analytics::event("Vell_Ad_To_AppStore_Click", "ServerID:" + std::to_string(button->myAppServerID()));
-    Value::Dictionary info;
-    if (!button->myUrl().empty()) info.set("store_url", button->myUrl());
-    if (!button->storeID().empty()) info.set("store_id", button->storeID());
-    if (!button->myKey().empty()) info.set("app_key", button->myKey());
-    NotificationCenter::defaultCenter().postNotification(kDownloadToAppstoreNotification, nullptr, Value(std::move(info)));
+    postDownloadToAppstore(button->myUrl(), button->storeID(), button->myKey());
 }
 
 void BoxIndexViewController::showNextCar() {

@@ -224,10 +224,7 @@ void CarScrollView::goToAppStore(Object* sender) {
     auto* button = dynamic_cast<MyUIButton*>(sender);
     if (!button) return;
     AudioSoundUtil::playEffect("boxClick.wav");
-    Value::Dictionary userInfo;
-    if (!button->myUrl().empty()) userInfo.set("store_url", button->myUrl());
-    if (!button->storeID().empty()) userInfo.set("store_id", button->storeID());
-    NotificationCenter::defaultCenter().postNotification(kDownloadToAppstoreNotification, nullptr, Value(std::move(userInfo)));
+    postDownloadToAppstore(button->myUrl(), button->storeID());
 }
 
 void CarScrollView::downloadAllApp(Object*) {

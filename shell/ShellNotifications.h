@@ -1,6 +1,10 @@
 #pragma once
 // The names of the notifications the app box's views post to each other and to the home screen.
 // All are posted and observed on the main thread.
+#include "platform/NotificationCenter.h"
+#include "platform/Value.h"
+
+#include <string>
 
 /// Asks the home screen for a page: userInfo "from_flag" is "openSelf", "about", "recApp" (with
 /// "rec_box_id") or "nextStop".
@@ -15,3 +19,14 @@ inline constexpr const char* kDownloadToAppstoreNotification = "Download_To_Apps
 inline constexpr const char* kTmallWebviewNotification = "Vell_Ad_To_Tmall_Webview";
 /// The download-all sign was tapped (no object).
 inline constexpr const char* kSigleAppDownloadAllNotification = "Sigle_App_Download_All_Notification";
+
+/// Posts kDownloadToAppstoreNotification (no object) with "store_url", "store_id" and "app_key",
+/// each only when it is not empty.
+inline void postDownloadToAppstore(const std::string& storeUrl, const std::string& storeID,
+                                   const std::string& appKey = {}) {
+    Value::Dictionary info;
+    if (!storeUrl.empty()) info.set("store_url", storeUrl);
+    if (!storeID.empty()) info.set("store_id", storeID);
+    if (!appKey.empty()) info.set("app_key", appKey);
+    NotificationCenter::defaultCenter().postNotification(kDownloadToAppstoreNotification, nullptr, Value(std::move(info)));
+}

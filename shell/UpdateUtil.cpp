@@ -105,8 +105,5 @@ void UpdateUtil::showUpdateMessage() {
 
 void UpdateUtil::alertViewClickedButtonAtIndex(UIAlertView*, int buttonIndex) {
     if (buttonIndex != 1 || !app_) return;
-    Value::Dictionary info;
-    if (!app_->appUrl().empty()) info.set("store_url", app_->appUrl());
-    if (!app_->storeID().empty()) info.set("store_id", app_->storeID());
-    NotificationCenter::defaultCenter().postNotification(kDownloadToAppstoreNotification, nullptr, Value(std::move(info)));
+    postDownloadToAppstore(app_->appUrl(), app_->storeID());
 }
