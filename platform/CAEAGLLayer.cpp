@@ -52,7 +52,6 @@ void CAEAGLLayer::didAllocateStorage(unsigned renderbuffer, int width, int heigh
     renderbuffer_ = renderbuffer;
     storageWidth_ = width;
     storageHeight_ = height;
-    ++storageGeneration_;
 }
 
 void CAEAGLLayer::didPresent() {

@@ -91,7 +91,6 @@ public:
     unsigned renderbuffer() const { return renderbuffer_; }
     int storageWidth() const { return storageWidth_; }
     int storageHeight() const { return storageHeight_; }
-    unsigned storageGeneration() const { return storageGeneration_; }
     /// The number of frames presented so far.
     unsigned presentCount() const { return presentCount_; }
     /// Records new storage for renderbuffer (the GL context calls it).
@@ -111,6 +110,5 @@ private:
     bool needsLayout_ = false;
     unsigned renderbuffer_ = 0;
     int storageWidth_ = 0, storageHeight_ = 0;
-    unsigned storageGeneration_ = 0;
     unsigned presentCount_ = 0;
 };

@@ -120,3 +120,8 @@ private:
     Value::Date startDate_;       // the wall-clock date at now_ == 0
     uint64_t sequence_ = 0;       // arming counter
 };
+
+/// Runs fn on the main thread's Qt event loop, after the events queued before it; callable from
+/// any thread, never waits. It does not go through an installed ManualMainLoop. Without an
+/// application object nothing can run it, and it is dropped with a log line.
+void runOnMainThread(std::function<void()> fn);

@@ -1,6 +1,9 @@
 // The main loop on Qt's event loop: one precise QTimer per pending call or timer.
 #include "platform/MainLoop.h"
 
+#include "platform/Log.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -57,3 +60,12 @@ private:
 }  // namespace
 
 std::unique_ptr<MainLoop> makeQtMainLoop() { return std::make_unique<QtMainLoop>(); }
+
+void runOnMainThread(std::function<void()> fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        vxLog("runOnMainThread: no application object, call dropped");
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}

@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 
-#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QThread>
@@ -12,15 +11,6 @@
 #include <mutex>
 
 bool hasCurrentGLContext() { return QOpenGLContext::currentContext() != nullptr; }
-
-void runOnMainThread(std::function<void()> fn) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        vxLog("runOnMainThread: no application object, call dropped");
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
-}
 
 struct GLLoaderThread::Impl {
     std::mutex lock;

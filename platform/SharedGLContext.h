@@ -7,10 +7,6 @@
 /// True when a GL context is current on the calling thread.
 bool hasCurrentGLContext();
 
-/// Runs fn on the main thread's event loop, after the calls queued before it; never waits.
-/// Without an application object nothing can run it, and it is dropped with a log line.
-void runOnMainThread(std::function<void()> fn);
-
 class GLLoaderThread {
 public:
     /// A job runs on the loader thread; hasContext tells whether the loader's context is current.

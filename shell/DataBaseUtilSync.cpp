@@ -13,7 +13,6 @@
 #include "platform/MainLoop.h"
 #include "platform/Parse.h"
 #include "platform/Settings.h"
-#include "platform/SharedGLContext.h"
 #include "platform/SqliteDatabase.h"
 
 #include <chrono>

@@ -16,8 +16,8 @@
 #include "platform/DisplayLink.h"
 #include "platform/GLES.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/Screen.h"
-#include "platform/SharedGLContext.h"
 
 #include <chrono>
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/SharedGLContext.h"
 
 #include <algorithm>
