@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev libqt6opengl6-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+  qt6-base-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libsdl2-mixer-dev libminizip-dev zlib1g-dev libexpat1-dev libsqlite3-dev uthash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
