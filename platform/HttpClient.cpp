@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Convert.h"
 #include "platform/Log.h"
 #include "platform/NetworkManager.h"
@@ -16,14 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 
 namespace {
 
@@ -270,37 +265,6 @@ void HttpDownloadQueue::startWaiting() {
     }
 }
 
-namespace {
-
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return ::fsync(fd) == 0;
-}
-
-// Writes bytes to path through "<path>.download-<pid>-<n>" beside it, renamed onto path at the
-// end, so the old file stays until then; a temporary left by a killed process is removed at the
-// next start by the shell. Answers the error, empty on success.
-std::string writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    static std::atomic<unsigned> counter{0};
-    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    const std::string temporary = path + ".download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return "Cannot write " + temporary + ": " + std::strerror(errno);
-    const bool written = writeAll(fd, bytes);
-    const int error = errno;
-    ::close(fd);
-    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
-    const std::string reason = std::strerror(written ? errno : error);
-    ::unlink(temporary.c_str());
-    return "Cannot write " + path + ": " + reason;
-}
-
-}  // namespace
 
 void HttpDownloadQueue::downloadEnded(const std::string& destination, const HttpRequest& request) {
     auto it = running_.find(destination);
@@ -308,7 +272,10 @@ void HttpDownloadQueue::downloadEnded(const std::string& destination, const Http
     std::shared_ptr<HttpRequest> keep = it->second;
     running_.erase(it);
     Download done{request.url(), destination, request.responseStatusCode(), request.errorDescription()};
-    if (done.errorDescription.empty()) done.errorDescription = writeAtomically(destination, request.responseData());
+    if (done.errorDescription.empty()) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(destination)).absolutePath());
+        done.errorDescription = AtomicFile::write(destination, request.responseData(), "download");
+    }
     std::weak_ptr<bool> alive = alive_;
     if (done.errorDescription.empty()) {
         if (finished_) finished_(done);

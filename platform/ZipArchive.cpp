@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/InputLimits.h"
 #include "platform/Log.h"
 
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -64,17 +64,6 @@ bool makeParents(const fs::path& folder, const fs::path& relative) {
         if (error || st.type() != fs::file_type::directory) return false;
     }
     return true;
-}
-
-// A new file beside destination, opened for writing without following links; -1 on failure.
-int openTemporary(const fs::path& destination, std::string& temporary) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = destination.string() + ".unzip-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // Copies the open entry's bytes to fd; false on a read or write error, or when the entry inflates
@@ -194,7 +183,7 @@ bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
 
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     std::string temporary;
-    int fd = openTemporary(destination, temporary);
+    int fd = AtomicFile::openTemporary(destination.string(), "unzip", temporary);
     bool ok = fd >= 0 && copyEntry(zip, fd, e->size);
     ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch shows here
     if (fd >= 0) ok = ::close(fd) == 0 && ok;

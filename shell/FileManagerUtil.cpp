@@ -1,5 +1,6 @@
 #include "shell/FileManagerUtil.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -7,9 +8,6 @@
 #include "platform/URLConnection.h"
 #include "platform/ZipArchive.h"
 
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
 
 #include <cerrno>
 #include <filesystem>
@@ -38,23 +36,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// The process id of a temporary named "<name>.<kind>-<pid>-<n>" for one of the kinds, 0 when the
-// name is no such temporary.
-long temporaryOwner(const std::string& name) {
-    for (const char* kind : {".unzip-", ".download-"}) {
-        const size_t at = name.rfind(kind);
-        if (at == std::string::npos || at == 0) continue;
-        const std::string tail = name.substr(at + std::char_traits<char>::length(kind));
-        const size_t dash = tail.find('-');
-        const auto digits = [](const std::string& s) {
-            return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos;
-        };
-        if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
-            return std::stol(tail.substr(0, dash));
-    }
-    return 0;
 }
 
 bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -133,10 +114,9 @@ bool FileManagerUtil::saveImage(const Ref<Image>& image, const std::string& path
     if (!image) return false;
     std::vector<uint8_t> png = image->pngRepresentation();
     if (png.empty()) return false;
-    QSaveFile file(QString::fromStdString(appendPathComponent(path, name)));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size()));
-    return file.commit();
+    const std::string error = AtomicFile::write(appendPathComponent(path, name), png, "save");
+    if (!error.empty()) vxLog("%s", error.c_str());
+    return error.empty();
 }
 
 std::string FileManagerUtil::saveImageToDocuments(const Ref<Image>& image, const std::string& path,
@@ -159,11 +139,11 @@ int FileManagerUtil::removeStaleTemporaries(const std::string& folder) {
     std::error_code error;
     std::vector<fs::path> stale;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const long owner = temporaryOwner(it->path().filename().string());
+        const long owner = AtomicFile::temporaryOwner(it->path().filename().string());
         if (owner != 0 && it->is_regular_file(error) && !isRunning(owner)) stale.push_back(it->path());
     }
     int removed = 0;
     for (const fs::path& path : stale) removed += fs::remove(path, error) ? 1 : 0;
-    if (removed > 0) vxLog("Removed %d temporary files left by an interrupted unpack or download", removed);
+    if (removed > 0) vxLog("Removed %d temporary files left by an interrupted unpack, download or save", removed);
     return removed;
 }

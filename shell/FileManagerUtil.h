@@ -55,8 +55,8 @@ public:
     /// The text with URL percent escapes added (UTF-8).
     static std::string getUTF8URLString(const std::string& text);
 
-    /// Removes the temporaries an interrupted unpack or download left under folder (at any depth,
-    /// links not followed): files named "<name>.unzip-<pid>-<n>" or "<name>.download-<pid>-<n>"
+    /// Removes the temporaries an interrupted unpack, download or save left under folder (at any
+    /// depth, links not followed): files named "<name>.<kind>-<pid>-<n>" (AtomicFile's names)
     /// whose process is no longer running. Logs and answers how many were removed.
     static int removeStaleTemporaries(const std::string& folder);
 

@@ -4,6 +4,7 @@
 #include "engine/core/VXFileUtils.h"
 #include "engine/core/VXPointMath.h"
 #include "engine/core/VXSprite.h"
+#include "platform/AtomicFile.h"
 #include "platform/Convert.h"
 #include "platform/Exception.h"
 #include "platform/GLES.h"
@@ -12,11 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SharedGLContext.h"
 
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <new>
-#include <unistd.h>
 
 namespace {
 size_t rowBytes(CGSize size) { return static_cast<size_t>(toInt(size.width)) * 4; }
@@ -39,24 +36,6 @@ std::vector<uint8_t> unpremultiplied(std::vector<uint8_t> rgba) {
         for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
     }
     return rgba;
-}
-
-/// Writes bytes to a temporary file beside `path` and renames it over `path`.
-bool writeAtomically(const std::string& path, const std::vector<uint8_t>& data) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < data.size()) {
-        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    bool ok = written == data.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
 }
 
 /// Where a save of `name` goes: an absolute path as given, a relative one inside Documents.
@@ -203,8 +182,8 @@ bool VXRenderTexture::saveBuffer(const std::string& name, int32_t format) {
         return false;
     }
     std::string path = savePath(name);
-    if (!writeAtomically(path, data)) {
-        vxLog("Render Texture: cannot write %s", path.c_str());
+    if (std::string error = AtomicFile::write(path, data, "save"); !error.empty()) {
+        vxLog("Render Texture: %s", error.c_str());
         return false;
     }
     return true;

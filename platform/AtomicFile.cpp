@@ -1,0 +1,67 @@
+#include "platform/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace AtomicFile {
+
+namespace {
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+int openTemporary(const std::string& destination, const char* kind, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = destination + "." + kind + "-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = stem + std::to_string(counter++);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+std::string write(const std::string& path, const std::vector<uint8_t>& bytes, const char* kind) {
+    std::string temporary;
+    const int fd = openTemporary(path, kind, temporary);
+    if (fd < 0) return "Cannot write " + path + ": " + std::strerror(errno);
+    const bool written = writeAll(fd, bytes);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
+    const std::string reason = std::strerror(written && closed ? errno : writeError);
+    ::unlink(temporary.c_str());
+    return "Cannot write " + path + ": " + reason;
+}
+
+long temporaryOwner(const std::string& name) {
+    for (const char* kind : kKinds) {
+        const std::string marker = std::string(".") + kind + "-";
+        const size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0) continue;
+        const std::string tail = name.substr(at + marker.size());
+        const size_t dash = tail.find('-');
+        if (dash != std::string::npos && isNumber(tail.substr(0, dash)) && isNumber(tail.substr(dash + 1)))
+            return std::stol(tail.substr(0, dash));
+    }
+    return 0;
+}
+
+}  // namespace AtomicFile
