@@ -41,14 +41,8 @@ void VXQuadRun::flush() {
         indices_.insert(indices_.end(), {v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 2), GLushort(v + 1),
                                          GLushort(v + 3)});
     }
-    bool newBlend = !(blend_ == _vxBlendFunc{});
-    if (newBlend) glBlendFunc(blend_.src, blend_.dst);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
-    glVertexPointer(3, GL_FLOAT, stride, &quads_[0].tl.vertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &quads_[0].tl.colors);
-    glTexCoordPointer(2, GL_FLOAT, stride, &quads_[0].tl.texCoords);
-    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(4 * n - 1), GLsizei(6 * n), GL_UNSIGNED_SHORT, indices_.data());
-    if (newBlend) glBlendFunc(VX_BLEND_SRC, VX_BLEND_DST);
+    vxDrawTexturedVertices(texture_, blend_, &quads_[0].tl, [&] {
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(4 * n - 1), GLsizei(6 * n), GL_UNSIGNED_SHORT, indices_.data());
+    });
     quads_.clear();
 }

@@ -12,6 +12,22 @@
 
 class VXNode;
 
+/// Draws textured, coloured vertices laid out as _vxV3F_C4B_T2F from `first`: binds texture, sets
+/// blend when it is not the default, points the three client arrays at the vertices, calls
+/// draw() to issue the GL draw, and restores the default blend.
+template <typename Draw>
+void vxDrawTexturedVertices(GLuint texture, _vxBlendFunc blend, const _vxV3F_C4B_T2F* first, Draw draw) {
+    const bool newBlend = !(blend == _vxBlendFunc{});
+    if (newBlend) glBlendFunc(blend.src, blend.dst);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
+    glVertexPointer(3, GL_FLOAT, stride, &first->vertices);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &first->colors);
+    glTexCoordPointer(2, GL_FLOAT, stride, &first->texCoords);
+    draw();
+    if (newBlend) glBlendFunc(VX_BLEND_SRC, VX_BLEND_DST);
+}
+
 class VXQuadRun {
 public:
     /// The run of the main thread's frame.

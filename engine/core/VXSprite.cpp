@@ -333,15 +333,7 @@ void VXSprite::markDirty() {
 
 void VXSprite::draw() {
     VXNode::draw();
-    bool newBlend = !(blendFunc_ == _vxBlendFunc{});
-    if (newBlend) glBlendFunc(blendFunc_.src, blendFunc_.dst);
-    glBindTexture(GL_TEXTURE_2D, vxTextureName(texture_));
-    constexpr GLsizei stride = sizeof(_vxV3F_C4B_T2F);
-    glVertexPointer(3, GL_FLOAT, stride, &quad_.tl.vertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &quad_.tl.colors);
-    glTexCoordPointer(2, GL_FLOAT, stride, &quad_.tl.texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    if (newBlend) glBlendFunc(VX_BLEND_SRC, VX_BLEND_DST);
+    vxDrawTexturedVertices(vxTextureName(texture_), blendFunc_, &quad_.tl, [] { glDrawArrays(GL_TRIANGLE_STRIP, 0, 4); });
 }
 
 bool VXSprite::joinsQuadRun() const {
