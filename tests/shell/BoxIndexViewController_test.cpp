@@ -23,6 +23,7 @@
 #include "shell/TmallViewController.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,50 @@ TEST_F(BoxIndexTest, FromFlagRoutesToItsScreenAndUnknownValuesDoNothing) {
 
     postBoxIndex({{"from_flag", "nextStop"}});
     EXPECT_TRUE(box->carIsGoing());
+}
+
+TEST_F(BoxIndexTest, CatalogueFetchesRunWhenTheirThrottleIsDueAndTheAdOnlyForAnOwnRecord) {
+    HttpTestServer server;
+    Settings& settings = Settings::standardSettings();
+    settings.setString(server.baseUrl() + "/%@", ClientHelper::kServerTemplateKey);
+    struct Fetch { const char* key; int minutes; const char* path; };
+    const Fetch fetches[] = {
+        {"v_key_update_nimbolo_theme_4_en", 8640, "/en/api/theme.php"},
+        {"v_key_4_all_apps_url", 4320, "/en/api/apps_url.php"},
+        {"v_key_update_ad_show_4_en", 240, "/en/api/app-lang-ad.php"},
+        {"v_key_car_going_ad_4_en", 720, "/en/api/box_ad.php"},
+    };
+    const auto stampAll = [&](int minutesPastInterval) {
+        for (const Fetch& f : fetches)
+            settings.setObject(Value(Value::Date{loop.currentDate().secondsSince1970 -
+                                                 (f.minutes + minutesPastInterval) * 60.0}), f.key);
+    };
+    const auto arrived = [&](size_t from) {
+        return spinUntil([&] {
+            for (size_t i = from; i < std::size(fetches); ++i)
+                if (server.requestsFor(fetches[i].path).empty()) return false;
+            return true;
+        });
+    };
+    insertOwnApp(1, 2);
+
+    stampAll(-1);  // every throttle a minute short of its interval: nothing is fetched
+    start();
+    stampAll(+1);  // a minute past: every fetch runs
+    start();
+    ASSERT_TRUE(arrived(0));
+    spinFor(100);
+    for (const Fetch& f : fetches) EXPECT_EQ(server.requestsFor(f.path).size(), 1u) << f.path;
+    EXPECT_EQ(server.requestsFor("/en/api/app-lang-ad.php")[0].queryItems["id"], "77") << "the own app's server id";
+
+    // Without an own record the ad settings are not asked for, due or not.
+    server.clearRequests();
+    db->executeUpdate("DELETE FROM Apps_Info");
+    start();
+    ASSERT_TRUE(arrived(3));
+    spinFor(100);
+    EXPECT_TRUE(server.requestsFor("/en/api/app-lang-ad.php").empty());
+    EXPECT_EQ(server.requestsFor("/en/api/box_ad.php").size(), 1u);
 }
 
 TEST_F(BoxIndexTest, SwipeLeftStartsATripOnlyWithinTheVerticalDriftLimit) {
