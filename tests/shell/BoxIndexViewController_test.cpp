@@ -387,6 +387,24 @@ TEST_F(BoxIndexTest, ShopButtonHangsUnlessHiddenAndSwingsBothWays) {
     box->shopButtonHidden();
     EXPECT_EQ(button->center().y, -200);
     EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+
+    // A trip hoists the button out of sight and still; the arrival lowers it and it swings 0.5 s later.
+    box->shopButtonShow();
+    loop.advance(1);
+    box->carGoNextStop();
+    EXPECT_EQ(button->center().y, -200);
+    EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+    loop.advance(6);
+    EXPECT_EQ(button->center(), CGPointMake(370, -20));
+    EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+    loop.advance(0.5);
+    EXPECT_FALSE(CGAffineTransformIsIdentity(button->transform()));
+
+    // Leaving the screen stops the swinging.
+    nav->pushViewController(makeRef<UIViewController>().get(), false);
+    const CGAffineTransform left = button->transform();
+    loop.advance(10);
+    EXPECT_EQ(button->transform().b, left.b);
 }
 
 TEST_F(BoxIndexTest, DownloadOpensTheAppTheSheetOrTheStorePage) {
