@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -493,6 +495,31 @@ TEST_F(BoxIndexTest, TripAdButtonAsksForItsAppsStorePage) {
     EXPECT_EQ(posts[0]["store_url"].stringValue(), "https://ad.example/");
     EXPECT_FALSE(posts[0].asDictionary().contains("store_id")) << "empty values are left out";
     EXPECT_FALSE(posts[0].asDictionary().contains("app_key"));
+}
+
+TEST_F(BoxIndexTest, TripAdShowsItsDownloadedPictureElseTheBundlesDefault) {
+    const auto writePng = [](const std::string& path, int w, int h) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    };
+    writePng(bundleDir + "/going.ad.default.png", 8, 4);
+    db->executeUpdate("INSERT INTO Vell_Ad (lang, appServerID, adPath) VALUES ('en', 0, 'en/car.going.ad.png')");
+    start();
+    box->carGoNextStop();
+    ASSERT_NE(box->goingImgViewButton(), nullptr);
+    UIImage* picture = box->goingImgViewButton()->backgroundImageForState(UIControlStateNormal);
+    ASSERT_NE(picture, nullptr) << "the ad's picture is not there yet: the default";
+    EXPECT_EQ(picture->size(), CGSizeMake(8, 4));
+    loop.advance(6);
+
+    writePng(ClientHelper::getFullImagePath("en/car.going.ad.png"), 6, 3);
+    box->carGoNextStop();
+    ASSERT_NE(box->goingImgViewButton(), nullptr);
+    picture = box->goingImgViewButton()->backgroundImageForState(UIControlStateNormal);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), CGSizeMake(6, 3));
 }
 
 }  // namespace
