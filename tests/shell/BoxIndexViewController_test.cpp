@@ -23,8 +23,11 @@
 #include "shell/TmallViewController.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cmath>
 #include <fstream>
@@ -205,6 +208,50 @@ TEST_F(BoxIndexTest, FromFlagRoutesToItsScreenAndUnknownValuesDoNothing) {
     EXPECT_TRUE(box->carIsGoing());
 }
 
+TEST_F(BoxIndexTest, CatalogueFetchesRunWhenTheirThrottleIsDueAndTheAdOnlyForAnOwnRecord) {
+    HttpTestServer server;
+    Settings& settings = Settings::standardSettings();
+    settings.setString(server.baseUrl() + "/%@", ClientHelper::kServerTemplateKey);
+    struct Fetch { const char* key; int minutes; const char* path; };
+    const Fetch fetches[] = {
+        {"v_key_update_nimbolo_theme_4_en", 8640, "/en/api/theme.php"},
+        {"v_key_4_all_apps_url", 4320, "/en/api/apps_url.php"},
+        {"v_key_update_ad_show_4_en", 240, "/en/api/app-lang-ad.php"},
+        {"v_key_car_going_ad_4_en", 720, "/en/api/box_ad.php"},
+    };
+    const auto stampAll = [&](int minutesPastInterval) {
+        for (const Fetch& f : fetches)
+            settings.setObject(Value(Value::Date{loop.currentDate().secondsSince1970 -
+                                                 (f.minutes + minutesPastInterval) * 60.0}), f.key);
+    };
+    const auto arrived = [&](size_t from) {
+        return spinUntil([&] {
+            for (size_t i = from; i < std::size(fetches); ++i)
+                if (server.requestsFor(fetches[i].path).empty()) return false;
+            return true;
+        });
+    };
+    insertOwnApp(1, 2);
+
+    stampAll(-1);  // every throttle a minute short of its interval: nothing is fetched
+    start();
+    stampAll(+1);  // a minute past: every fetch runs
+    start();
+    ASSERT_TRUE(arrived(0));
+    spinFor(100);
+    for (const Fetch& f : fetches) EXPECT_EQ(server.requestsFor(f.path).size(), 1u) << f.path;
+    EXPECT_EQ(server.requestsFor("/en/api/app-lang-ad.php")[0].queryItems["id"], "77") << "the own app's server id";
+
+    // Without an own record the ad settings are not asked for, due or not.
+    server.clearRequests();
+    db->executeUpdate("DELETE FROM Apps_Info");
+    start();
+    ASSERT_TRUE(arrived(3));
+    spinFor(100);
+    EXPECT_TRUE(server.requestsFor("/en/api/app-lang-ad.php").empty());
+    EXPECT_EQ(server.requestsFor("/en/api/box_ad.php").size(), 1u);
+}
+
 TEST_F(BoxIndexTest, SwipeLeftStartsATripOnlyWithinTheVerticalDriftLimit) {
     struct Case { const char* name; std::vector<CGPoint> path; bool trip; };
     const CGPoint from{380, 300};
@@ -342,6 +389,24 @@ TEST_F(BoxIndexTest, ShopButtonHangsUnlessHiddenAndSwingsBothWays) {
     box->shopButtonHidden();
     EXPECT_EQ(button->center().y, -200);
     EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+
+    // A trip hoists the button out of sight and still; the arrival lowers it and it swings 0.5 s later.
+    box->shopButtonShow();
+    loop.advance(1);
+    box->carGoNextStop();
+    EXPECT_EQ(button->center().y, -200);
+    EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+    loop.advance(6);
+    EXPECT_EQ(button->center(), CGPointMake(370, -20));
+    EXPECT_TRUE(CGAffineTransformIsIdentity(button->transform()));
+    loop.advance(0.5);
+    EXPECT_FALSE(CGAffineTransformIsIdentity(button->transform()));
+
+    // Leaving the screen stops the swinging.
+    nav->pushViewController(makeRef<UIViewController>().get(), false);
+    const CGAffineTransform left = button->transform();
+    loop.advance(10);
+    EXPECT_EQ(button->transform().b, left.b);
 }
 
 TEST_F(BoxIndexTest, DownloadOpensTheAppTheSheetOrTheStorePage) {
@@ -430,6 +495,31 @@ TEST_F(BoxIndexTest, TripAdButtonAsksForItsAppsStorePage) {
     EXPECT_EQ(posts[0]["store_url"].stringValue(), "https://ad.example/");
     EXPECT_FALSE(posts[0].asDictionary().contains("store_id")) << "empty values are left out";
     EXPECT_FALSE(posts[0].asDictionary().contains("app_key"));
+}
+
+TEST_F(BoxIndexTest, TripAdShowsItsDownloadedPictureElseTheBundlesDefault) {
+    const auto writePng = [](const std::string& path, int w, int h) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    };
+    writePng(bundleDir + "/going.ad.default.png", 8, 4);
+    db->executeUpdate("INSERT INTO Vell_Ad (lang, appServerID, adPath) VALUES ('en', 0, 'en/car.going.ad.png')");
+    start();
+    box->carGoNextStop();
+    ASSERT_NE(box->goingImgViewButton(), nullptr);
+    UIImage* picture = box->goingImgViewButton()->backgroundImageForState(UIControlStateNormal);
+    ASSERT_NE(picture, nullptr) << "the ad's picture is not there yet: the default";
+    EXPECT_EQ(picture->size(), CGSizeMake(8, 4));
+    loop.advance(6);
+
+    writePng(ClientHelper::getFullImagePath("en/car.going.ad.png"), 6, 3);
+    box->carGoNextStop();
+    ASSERT_NE(box->goingImgViewButton(), nullptr);
+    picture = box->goingImgViewButton()->backgroundImageForState(UIControlStateNormal);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), CGSizeMake(6, 3));
 }
 
 }  // namespace
