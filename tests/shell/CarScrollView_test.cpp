@@ -2,6 +2,7 @@
 
 #include "platform/URLOpener.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
 #include "tests/shell/HomeViewsFixture.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -106,7 +107,7 @@ TEST_F(CarScrollViewTest, CellsDropInAndRiseOutWithTheStrip) {
 
 TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel) {
     addApp(7, 1, 2, "absent:app", 0, {{"appName", "Zoo &amp; Farm"}, {"appUrl", "https://store.example/zoo"},
-                                      {"storeID", "123"}, {"appPrice", "0.99"}});
+                                      {"storeID", "123"}, {"appPrice", "0.99"}, {"appInfo", "Cows &amp; hens"}});
     const int appID = 1;  // the first row of the catalogue
     auto strip = shelf({app(90, kOwnKey, true), app(91, "installed:a", true), app(appID, "absent:app")});
     Heard box("Box_Index_Notification");
@@ -132,6 +133,13 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     ASSERT_EQ(background->subviews().size(), 9u);
     EXPECT_EQ(static_cast<UILabel*>(background->subviews()[2].get())->text(), "Zoo & Farm");
     EXPECT_EQ(static_cast<UILabel*>(background->subviews()[3].get())->text(), "Price : 0.99");
+    // The description scrolls in a text view that cannot be edited.
+    auto* description = dynamic_cast<UITextView*>(background->subviews()[7].get());
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text(), "Cows & hens");
+    EXPECT_FALSE(description->isEditable());
+    EXPECT_EQ(description->font().pointSize, 14);
+    EXPECT_TRUE(CGRectEqualToRect(description->frame(), CGRectMake(20, 110, 310, 120)));
     EXPECT_TRUE(CGRectEqualToRect(background->subviews()[8]->frame(), CGRectMake(297, 19, 27, 27)));
 
     strip->buttonPressShow(logoOf(cellsOf(strip.get())[2]));  // a second tap while it is open
