@@ -28,6 +28,13 @@ MyUIButton* logoOf(UIView* cell) {
     return cell->subviews().empty() ? nullptr : dynamic_cast<MyUIButton*>(cell->subviews()[0].get());
 }
 
+/// The home screen's view: counts the touches that reach it through the responder chain.
+struct TouchCountingView : UIView {
+    using UIView::UIView;
+    void touchesBegan(const UITouchSet&, UIEvent*) override { ++touches; }
+    int touches = 0;
+};
+
 }  // namespace
 
 class CarScrollViewTest : public HomeViewsTest {
@@ -38,7 +45,7 @@ protected:
             opened.push_back(url);
             return true;
         });
-        host = makeRef<UIView>(CGRectMake(0, 0, 480, 320));
+        host = makeRef<TouchCountingView>(CGRectMake(0, 0, 480, 320));
         car = makeRef<UIView>(CGRectMake(0, 0, 400, 320));
         window->addSubview(host.get());
         host->addSubview(car.get());
@@ -58,7 +65,8 @@ protected:
     /// Taps the logo of cell index (on the first page).
     void tapLogo(int index) { tap(CGPointMake(20.5f + 5 + 78 * index + 30, 109.5f + 12 + 30)); }
 
-    Ref<UIView> host, car;
+    Ref<TouchCountingView> host;
+    Ref<UIView> car;
     std::vector<std::string> opened;
 };
 
@@ -122,6 +130,8 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     EXPECT_EQ(opened, std::vector<std::string>{"installed:a"});
     EXPECT_EQ(strip->appDetailView(), nullptr);
 
+    tap(CGPointMake(450, 10));
+    EXPECT_EQ(host->touches, 1);  // the home screen hears touches on its own ground
     tapLogo(2);
     UIView* panel = strip->appDetailView();
     ASSERT_NE(panel, nullptr);
@@ -141,6 +151,11 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     EXPECT_EQ(description->font().pointSize, 14);
     EXPECT_TRUE(CGRectEqualToRect(description->frame(), CGRectMake(20, 110, 310, 120)));
     EXPECT_TRUE(CGRectEqualToRect(background->subviews()[8]->frame(), CGRectMake(297, 19, 27, 27)));
+
+    // The panel swallows touches on its dimmed ground and on its background.
+    tap(CGPointMake(450, 10));
+    tap(CGPointMake(380, 280));
+    EXPECT_EQ(host->touches, 1);
 
     strip->buttonPressShow(logoOf(cellsOf(strip.get())[2]));  // a second tap while it is open
     EXPECT_EQ(strip->appDetailView(), panel);
