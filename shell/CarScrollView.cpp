@@ -6,6 +6,7 @@
 #include "platform/URLOpener.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
 #include "shell/AnalyticsHook.h"
 #include "shell/AppsBoxStrings.h"
 #include "shell/AudioSoundUtil.h"
@@ -192,8 +193,12 @@ void CarScrollView::showDetail(const SingleApp& row) {
     auto name = clearLabel(FileManagerUtil::replaceCodeString(row.appName()), 17);
     auto downloadAll = imageButton("akeydown");
     downloadAll->addTarget(this, callfuncO_selector(&CarScrollView::downloadAllApp), UIControlEventTouchUpInside);
-    auto description = clearLabel(FileManagerUtil::replaceCodeString(row.appInfo()), 14);
-    description->setNumberOfLines(0);
+    // A text view, so a description longer than its frame scrolls instead of being cut.
+    auto description = makeRef<UITextView>(CGRectZero);
+    description->setBackgroundColor(UIColor::clearColor());
+    description->setFont(UIFont::systemFontOfSize(14));
+    description->setText(FileManagerUtil::replaceCodeString(row.appInfo()));
+    description->setEditable(false);
     auto close = imageButton("BoxIndexClose");
     close->addTarget(this, callfuncO_selector(&CarScrollView::closeDetailView), UIControlEventTouchUpInside);
 

@@ -5,6 +5,7 @@
 // and a download button that asks the home screen for the store.
 #include "platform/NotificationCenter.h"
 #include "platform/ui/UIScrollView.h"
+#include "shell/AppDetailView.h"
 #include "shell/MyUIButton.h"
 #include "shell/SingleApp.h"
 #include "shell/ShellNotifications.h"
@@ -47,14 +48,4 @@ private:
     void finishRemoval();
 
     Ref<UIView> appDetailView_;  // the open detail panel, or null
-};
-
-/// The panel's backdrop: swallows every touch so nothing behind it reacts.
-class AppDetailView : public UIView {
-public:
-    using UIView::UIView;
-    void touchesBegan(const UITouchSet&, UIEvent*) override {}
-    void touchesMoved(const UITouchSet&, UIEvent*) override {}
-    void touchesEnded(const UITouchSet&, UIEvent*) override {}
-    void touchesCancelled(const UITouchSet&, UIEvent*) override {}
 };

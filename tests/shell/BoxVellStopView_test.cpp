@@ -118,6 +118,35 @@ TEST_F(BoxVellStopViewTest, TipTurnsBesideTheCategoryAndStopsWithTheSign) {
     EXPECT_EQ(loop.pendingCount(), 0u);
 }
 
+TEST_F(BoxVellStopViewTest, NotifyPictureIsTheFirstFaceOfTheButtonAndFacesFlip) {
+    auto sign = makeRef<BoxVellStopView>(2, 8);
+    MyUIButton* notify = sign->notifyButton();
+    ASSERT_NE(notify, nullptr);
+    EXPECT_EQ(notify->superview(), sign.get());
+    EXPECT_TRUE(CGRectEqualToRect(notify->frame(), CGRectMake(7, 28, 75, 36)));
+    ASSERT_EQ(notify->showViews().size(), 1u);  // no second face
+    EXPECT_EQ(notify->showViews()[0]->image(), UIImage::imageNamed("vell_stop_tip_2").get());
+    EXPECT_EQ(notify->showViews()[0]->superview(), notify);
+    EXPECT_TRUE(CGRectEqualToRect(notify->showViews()[0]->frame(), CGRectMake(0, 0, 75, 36)));
+
+    // Two faces: the first is shown, the second kept; each flip swaps them.
+    auto button = makeRef<MyUIButton>(CGRectMake(0, 0, 40, 20));
+    auto front = UIImage::imageNamed("erge"), back = UIImage::imageNamed("youxi");
+    button->setImage1(nullptr, nullptr);
+    EXPECT_TRUE(button->showViews().empty());
+    button->setImage1(front.get(), back.get());
+    ASSERT_EQ(button->showViews().size(), 2u);
+    UIImageView* first = button->showViews()[0].get();
+    UIImageView* second = button->showViews()[1].get();
+    EXPECT_TRUE(CGRectEqualToRect(second->frame(), CGRectMake(0, 0, 40, 20)));
+    for (bool firstShown : {true, false, true}) {
+        EXPECT_EQ(first->superview() == button.get(), firstShown);
+        EXPECT_EQ(second->superview() == button.get(), !firstShown);
+        button->changeView();
+        loop.advance(0.6);
+    }
+}
+
 TEST_F(BoxVellStopViewTest, BackgroundHoldsItsSignAndStartsTheBoxSyncWhenDue) {
     HttpTestServer server;
     server.route("/en/api/lastupdate.php", R"({"lastupdate":0})");

@@ -2,6 +2,7 @@
 
 #include "platform/URLOpener.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
 #include "tests/shell/HomeViewsFixture.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -27,6 +28,13 @@ MyUIButton* logoOf(UIView* cell) {
     return cell->subviews().empty() ? nullptr : dynamic_cast<MyUIButton*>(cell->subviews()[0].get());
 }
 
+/// The home screen's view: counts the touches that reach it through the responder chain.
+struct TouchCountingView : UIView {
+    using UIView::UIView;
+    void touchesBegan(const UITouchSet&, UIEvent*) override { ++touches; }
+    int touches = 0;
+};
+
 }  // namespace
 
 class CarScrollViewTest : public HomeViewsTest {
@@ -37,7 +45,7 @@ protected:
             opened.push_back(url);
             return true;
         });
-        host = makeRef<UIView>(CGRectMake(0, 0, 480, 320));
+        host = makeRef<TouchCountingView>(CGRectMake(0, 0, 480, 320));
         car = makeRef<UIView>(CGRectMake(0, 0, 400, 320));
         window->addSubview(host.get());
         host->addSubview(car.get());
@@ -57,7 +65,8 @@ protected:
     /// Taps the logo of cell index (on the first page).
     void tapLogo(int index) { tap(CGPointMake(20.5f + 5 + 78 * index + 30, 109.5f + 12 + 30)); }
 
-    Ref<UIView> host, car;
+    Ref<TouchCountingView> host;
+    Ref<UIView> car;
     std::vector<std::string> opened;
 };
 
@@ -106,7 +115,7 @@ TEST_F(CarScrollViewTest, CellsDropInAndRiseOutWithTheStrip) {
 
 TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel) {
     addApp(7, 1, 2, "absent:app", 0, {{"appName", "Zoo &amp; Farm"}, {"appUrl", "https://store.example/zoo"},
-                                      {"storeID", "123"}, {"appPrice", "0.99"}});
+                                      {"storeID", "123"}, {"appPrice", "0.99"}, {"appInfo", "Cows &amp; hens"}});
     const int appID = 1;  // the first row of the catalogue
     auto strip = shelf({app(90, kOwnKey, true), app(91, "installed:a", true), app(appID, "absent:app")});
     Heard box("Box_Index_Notification");
@@ -121,6 +130,8 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     EXPECT_EQ(opened, std::vector<std::string>{"installed:a"});
     EXPECT_EQ(strip->appDetailView(), nullptr);
 
+    tap(CGPointMake(450, 10));
+    EXPECT_EQ(host->touches, 1);  // the home screen hears touches on its own ground
     tapLogo(2);
     UIView* panel = strip->appDetailView();
     ASSERT_NE(panel, nullptr);
@@ -132,7 +143,19 @@ TEST_F(CarScrollViewTest, LogoTapOpensOwnGameLaunchesInstalledAppOrShowsOnePanel
     ASSERT_EQ(background->subviews().size(), 9u);
     EXPECT_EQ(static_cast<UILabel*>(background->subviews()[2].get())->text(), "Zoo & Farm");
     EXPECT_EQ(static_cast<UILabel*>(background->subviews()[3].get())->text(), "Price : 0.99");
+    // The description scrolls in a text view that cannot be edited.
+    auto* description = dynamic_cast<UITextView*>(background->subviews()[7].get());
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->text(), "Cows & hens");
+    EXPECT_FALSE(description->isEditable());
+    EXPECT_EQ(description->font().pointSize, 14);
+    EXPECT_TRUE(CGRectEqualToRect(description->frame(), CGRectMake(20, 110, 310, 120)));
     EXPECT_TRUE(CGRectEqualToRect(background->subviews()[8]->frame(), CGRectMake(297, 19, 27, 27)));
+
+    // The panel swallows touches on its dimmed ground and on its background.
+    tap(CGPointMake(450, 10));
+    tap(CGPointMake(380, 280));
+    EXPECT_EQ(host->touches, 1);
 
     strip->buttonPressShow(logoOf(cellsOf(strip.get())[2]));  // a second tap while it is open
     EXPECT_EQ(strip->appDetailView(), panel);
