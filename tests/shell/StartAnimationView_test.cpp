@@ -185,6 +185,21 @@ TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
     EXPECT_EQ(StartAnimationView::stepCount(), 0);
 }
 
+// Without geometry nothing moves, but every move still lasts its time, so the steps keep theirs.
+TEST_F(StartAnimationViewTest, WithoutGeometryTheStepsKeepTheirTimes) {
+    fs::remove(theme + "/points.plist");
+    Ref<StartAnimationView> view = show();
+    struct Mark {
+        double at;
+        int steps;
+    };
+    for (const Mark m : {Mark{0.85, 0}, Mark{0.95, 1}, Mark{1.65, 1}, Mark{1.75, 2}, Mark{2.15, 2}, Mark{2.3, 3}}) {
+        advanceTo(m.at);
+        EXPECT_EQ(StartAnimationView::stepCount(), m.steps) << "at " << m.at;
+    }
+    EXPECT_EQ(view->boardInitRect(), CGRectZero);
+}
+
 TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
     const std::string jump = "{10, 130}-{60, 240}-{85, 190}-{110, 240}";
     auto replaced = [this, &jump](const std::string& with) {
