@@ -323,7 +323,7 @@ void StartAnimationView::changePandaToFace() {
 }
 
 void StartAnimationView::boardUpAndDown() {
-    if (!board_) return;
+    if (!stillShown() || !board_) return;
     const float restHeight = boardInitRect_.size.height;
     CGRect frame = board_->frame();
     if (frame.size.height >= restHeight + kBounceTop) bounceStep = -5.0f;
