@@ -202,6 +202,18 @@ TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
     }
 }
 
+TEST_F(StartAnimationViewTest, ANavigationFreedBeforeItsNextStepIsNotAskedAgain) {
+    Ref<StartAnimationView> view = show();
+    window->setRootViewController(nullptr);
+    navigation = nullptr;
+    root = nullptr;
+    ASSERT_EQ(view->superview(), nullptr);
+    advanceTo(0.15);  // the jump's step finds no screen under it
+    EXPECT_FALSE(view->jumpPlayer());
+    advanceTo(6);
+    EXPECT_EQ(StartAnimationView::stepCount(), 0);
+}
+
 // Without geometry nothing moves, but every move still lasts its time, so the steps keep theirs.
 TEST_F(StartAnimationViewTest, WithoutGeometryTheStepsKeepTheirTimes) {
     fs::remove(theme + "/points.plist");
