@@ -218,6 +218,16 @@ void AudioSoundUtil::instanceUnloadEffect(const std::string& fileName) {
     effectDict_.erase(pool);
 }
 
+Ref<AudioEffectPlayer> AudioSoundUtil::playWavSound(const std::string& fileName) {
+    std::erase_if(wavSounds_, [](const Ref<AudioEffectPlayer>& player) { return !player->isPlaying(); });
+    std::string path = soundPath(fileName);
+    Ref<AudioEffectPlayer> player = path.empty() ? nullptr : AudioEffectPlayer::playerWithFile(path);
+    if (!player) return nullptr;
+    player->play();
+    wavSounds_.push_back(player);
+    return player;
+}
+
 void AudioSoundUtil::instanceReleaseUnusedSound() {
     std::vector<Ref<AudioEffectPlayer>> dropped;
     for (auto& [key, players] : effectDict_) {

@@ -68,6 +68,9 @@ public:
     Ref<AudioEffectPlayer> instancePlayEffect(const std::string& fileName) { return instancePlayEffect(fileName, 0); }
     /// Stops and drops every player of the file's pool.
     void instanceUnloadEffect(const std::string& fileName);
+    /// Plays the bundle file once outside the pools; the service keeps the player until it has
+    /// ended (dropped at a later call). Null (logged) when the file cannot be loaded.
+    Ref<AudioEffectPlayer> playWavSound(const std::string& fileName);
     /// Drops every player that does not sound; they are freed on a background thread.
     void instanceReleaseUnusedSound();
     /// Waits until players handed to the background thread are freed.
@@ -108,5 +111,6 @@ private:
     bool hasSavedLastState_ = false;              // a music state is saved and not yet restored
     bool lastPlaying_ = false;                    // the music played when the state was saved
     bool timeResting_ = false;                    // the rest screen is up
+    std::vector<Ref<AudioEffectPlayer>> wavSounds_;  // one-off sounds of playWavSound until they end
     std::thread releaser_;                        // frees dropped idle players
 };

@@ -241,8 +241,10 @@ std::vector<CGPoint> StartAnimationView::pointsForKey(const std::string& key) co
 
 
 bool StartAnimationView::stillShown() {
-    UIViewController* visible = rootNavigation_ ? rootNavigation_->visibleViewController() : nullptr;
-    if (!removed_ && visible && superview() && superview() == visible->view()) return true;
+    // The navigation controller is not retained: it is asked only while this view is in a tree,
+    // since a freed controller has let go of the screen view this one sits on.
+    UIViewController* visible = !removed_ && superview() && rootNavigation_ ? rootNavigation_->visibleViewController() : nullptr;
+    if (visible && superview() == visible->view()) return true;
     removeFromSuper();
     return false;
 }
@@ -323,7 +325,7 @@ void StartAnimationView::changePandaToFace() {
 }
 
 void StartAnimationView::boardUpAndDown() {
-    if (!board_) return;
+    if (!stillShown() || !board_) return;
     const float restHeight = boardInitRect_.size.height;
     CGRect frame = board_->frame();
     if (frame.size.height >= restHeight + kBounceTop) bounceStep = -5.0f;

@@ -404,12 +404,10 @@ void UIView::animateCenterAlongPath(double duration, const std::vector<CGPoint>&
         points.push_back(pairs[i]);
         points.push_back(pairs[i + 1]);
     }
+    // Without a curve the centre stays where it is, and the move still lasts its duration.
     std::size_t curves = (points.size() - 1) / 2;
-    if (curves == 0) {
-        if (completion) completion(true);
-        return;
-    }
     auto path = [points, curves](double p) {
+        if (curves == 0) return points.front();
         double at = std::clamp(p, 0.0, 1.0) * static_cast<double>(curves);
         std::size_t k = std::min(static_cast<std::size_t>(at), curves - 1);
         double t = at - static_cast<double>(k), u = 1 - t;

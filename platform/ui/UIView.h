@@ -143,7 +143,8 @@ public:
                                     std::function<void(bool)> completion = {});
     /// Moves the centre along quadratic curves: from the centre through each (control, end) pair of
     /// points, at an even pace per curve (each curve takes an equal share of the time). The centre
-    /// reads the last end point at once; completion(finished) follows the animation.
+    /// reads the last end point at once; completion(finished) follows the animation, which lasts
+    /// its duration also without a pair of points.
     void animateCenterAlongPath(double duration, const std::vector<CGPoint>& controlEndPairs,
                                 std::function<void(bool)> completion = {});
     /// True while a view animation changes one of the view's values on screen.

@@ -188,6 +188,20 @@ TEST_F(AudioSoundUtilTest, MemoryWarningDropsIdleEffectsOnABackgroundThread) {
     EXPECT_TRUE(sounding->isPlaying());
 }
 
+TEST_F(AudioSoundUtilTest, WavSoundPlaysOutsideThePoolsUntilItEnds) {
+    AudioEffectPlayer* click = sound()->playWavSound("boxClick.wav").get();  // the caller keeps nothing
+    ASSERT_TRUE(click);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(sound()->effectDict().count("boxClick.wav"), 0u);
+    Ref<AudioEffectPlayer> again = sound()->playWavSound("boxClick.wav");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), click);
+    EXPECT_TRUE(click->isPlaying()) << "one-off sounds overlap";
+    EXPECT_TRUE(sound()->effectDict().empty());
+    EXPECT_FALSE(sound()->playWavSound("missing.wav"));
+    EXPECT_EQ(linesWith("missing.wav"), 1);
+}
+
 TEST_F(AudioSoundUtilTest, MissingFilesLogAndLeaveNothingBehind) {
     EXPECT_FALSE(AudioSoundUtil::playEffect("missing.wav"));
     EXPECT_EQ(sound()->effectDict().count("missing.wav"), 0u);

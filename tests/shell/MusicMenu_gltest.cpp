@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "shell/AudioSoundUtil.h"
 #include "shell/MusicButton.h"
+#include "platform/ui/UIImage.h"
 #include "tests/support/AudioFixture.h"
 #include "tests/support/GLFixture.h"
 #include "tests/support/TextureFixtures.h"
@@ -104,20 +105,23 @@ TEST_F(MusicSwitchTest, SpriteFormSwapsTheSpritesPictures) {
 
 TEST_F(MusicSwitchTest, MusicButtonFlipsTheSwitchAndItsImage) {
     Ref<MusicButton> button = MusicButton::buttonWithsoundOnImage("muiscon.png", "muiscoff.png", "gameBg.wav");
-    EXPECT_EQ(button->normalImageName(), "muiscon.png");
+    const Ref<UIImage> onImage = UIImage::imageNamed("muiscon.png"), offImage = UIImage::imageNamed("muiscoff.png");
+    ASSERT_TRUE(onImage && offImage);
+    EXPECT_EQ(button->buttonType(), UIButtonType::Custom);
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), onImage.get());
     EXPECT_TRUE(musicPlays()) << "plays at once by default";
-    button->touchUpInside();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_TRUE(musicOffSetting());
-    EXPECT_EQ(button->normalImageName(), "muiscoff.png");
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), offImage.get());
     EXPECT_FALSE(AudioSoundUtil::shareAudioSound()->backgroundPlayer());
-    button->touchUpInside();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_FALSE(musicOffSetting());
-    EXPECT_EQ(button->normalImageName(), "muiscon.png");
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), onImage.get());
     EXPECT_TRUE(musicPlays());
 
     AudioSoundUtil::setCanPlayBackgroundMusic(false);
     AudioSoundUtil::stopBackgroundMusic();
     Ref<MusicButton> off = MusicButton::buttonWithsoundOnImage("muiscon.png", "muiscoff.png", "gameBg.wav");
-    EXPECT_EQ(off->normalImageName(), "muiscoff.png");
+    EXPECT_EQ(off->imageForState(UIControlStateNormal), offImage.get());
     EXPECT_FALSE(AudioSoundUtil::shareAudioSound()->backgroundPlayer());
 }

@@ -174,15 +174,59 @@ TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchiv
 }
 
 TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
+    struct Case {
+        const char* when;
+        double pushAt, checkAt;
+        int steps;  // the step counter when the view has gone
+    };
+    const Case cases[] = {
+        {"the game opens at once: the jump is the next step", 0.05, 0.15, 0},
+        {"while the board bounces: its next tick", 1.72, 1.79, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        StartAnimationView::resetSequenceForTesting();
+        const double start = loop->now();
+        Ref<StartAnimationView> view = show();
+        advanceTo(start + c.pushAt);
+        EXPECT_EQ(view->isBouncing(), c.steps == 2);
+        navigation->pushViewController(makeRef<UIViewController>().get(), false);
+        advanceTo(start + c.checkAt);
+        EXPECT_FALSE(view->jumpPlayer());
+        EXPECT_FALSE(view->isBouncing());
+        EXPECT_FALSE(view->isUserInteractionEnabled());
+        advanceTo(start + c.checkAt + 1.05);
+        EXPECT_EQ(view->superview(), nullptr);
+        EXPECT_EQ(StartAnimationView::stepCount(), c.steps);
+        navigation->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(StartAnimationViewTest, ANavigationFreedBeforeItsNextStepIsNotAskedAgain) {
     Ref<StartAnimationView> view = show();
-    advanceTo(0.05);
-    navigation->pushViewController(makeRef<UIViewController>().get(), false);  // the game opens at once
-    advanceTo(0.15);
+    window->setRootViewController(nullptr);
+    navigation = nullptr;
+    root = nullptr;
+    ASSERT_EQ(view->superview(), nullptr);
+    advanceTo(0.15);  // the jump's step finds no screen under it
     EXPECT_FALSE(view->jumpPlayer());
-    EXPECT_FALSE(view->isUserInteractionEnabled());
-    advanceTo(1.2);
-    EXPECT_EQ(view->superview(), nullptr);
+    advanceTo(6);
     EXPECT_EQ(StartAnimationView::stepCount(), 0);
+}
+
+// Without geometry nothing moves, but every move still lasts its time, so the steps keep theirs.
+TEST_F(StartAnimationViewTest, WithoutGeometryTheStepsKeepTheirTimes) {
+    fs::remove(theme + "/points.plist");
+    Ref<StartAnimationView> view = show();
+    struct Mark {
+        double at;
+        int steps;
+    };
+    for (const Mark m : {Mark{0.85, 0}, Mark{0.95, 1}, Mark{1.65, 1}, Mark{1.75, 2}, Mark{2.15, 2}, Mark{2.3, 3}}) {
+        advanceTo(m.at);
+        EXPECT_EQ(StartAnimationView::stepCount(), m.steps) << "at " << m.at;
+    }
+    EXPECT_EQ(view->boardInitRect(), CGRectZero);
 }
 
 TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
