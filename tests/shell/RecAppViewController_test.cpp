@@ -37,6 +37,9 @@ protected:
         list = nullptr;
         navigation = nullptr;
         root = nullptr;
+        // Let the snail's last leg end on this test's clock: the view animator would otherwise keep
+        // the snail into the next test, whose loop reuses timer ids the snail still names.
+        loop.advance(21);
         ScreenTest::TearDown();
     }
 
