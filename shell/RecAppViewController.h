@@ -73,9 +73,10 @@ public:
 private:
     /// The two backgrounds (taking touches) and the table over them.
     void addListViews(UIView* root);
-    /// Opens app: the app itself when installed, else its product sheet, else its store page.
-    void openApp(SingleApp* app);
-    void showStoreSheet(SingleApp* app);
+    /// Opens an app: the app itself (key) when installed, else its product sheet (storeID), else
+    /// its store page (url).
+    void openApp(const std::string& name, const std::string& key, const std::string& storeID, const std::string& url);
+    void showStoreSheet(const std::string& storeID, const std::string& url);
     void storeSheetLoaded(UIViewController* sheet, bool loaded);
     void fillCell(RecAppCell* cell, std::size_t row);
 
