@@ -40,6 +40,11 @@ public:
     /// The same as a tap outside the form.
     void backgroundClick(Object* sender);
 
+    /// The screen turns with the device, between the two landscape orientations only.
+    bool shouldAutorotate() const { return true; }
+    /// True for the two landscape orientations (3 and 4) only.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const { return orientation == 3 || orientation == 4; }
+
     bool textFieldShouldBeginEditing(UITextField* textField) override;
     bool textViewShouldBeginEditing(UITextView* textView) override;
 

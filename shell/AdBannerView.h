@@ -14,8 +14,10 @@ public:
 
     Source source() const { return source_; }
     int sizeIndex() const { return sizeIndex_; }
-    /// The size of the ad the banner received, in points (the size asked for).
+    /// The size of the ad the banner received, in points (the size asked for unless set).
     CGSize actualAdSize() const { return actualAdSize_; }
+    /// Sets the size of the received ad (tests: a client that serves another size).
+    void setActualAdSize(CGSize size) { actualAdSize_ = size; }
 
     /// The bundle picture of size index.
     static const char* pictureForSize(int size);

@@ -21,7 +21,7 @@ RecAppCell::RecAppCell(UITableViewCellStyle style, const std::string& reuseIdent
     Ref<UILabel> size = makeLabel(CGRectMake(80, 35, 100, 20), UIFont::systemFontOfSize(13), text);
     Ref<UILabel> version = makeLabel(CGRectMake(180, 35, 100, 20), UIFont::systemFontOfSize(13), text);
     Ref<UILabel> price = makeLabel(CGRectMake(280, 35, 100, 20), UIFont::systemFontOfSize(13), text);
-    Ref<UIButton> down = UIButton::buttonWithType(UIButtonType::Custom);
+    Ref<MyUIButton> down = MyUIButton::buttonWithType(UIButtonType::Custom);
     down->setBackgroundImage(UIImage::imageNamed("box_down").get(), UIControlStateNormal);
     down->setFrame(CGRectMake(320, 10, 45, 19.2f));
     Ref<UILabel> info = makeLabel(CGRectMake(80, 50, 280, 40), UIFont::systemFontOfSize(13), rgb(119, 127, 131));

@@ -1,12 +1,11 @@
 #pragma once
 // One row of the recommended-apps list: logo, name, size, version and price labels, a two-line
-// description, a download button and a dividing line, laid out for rows of 90 points. The row
-// keeps the record it shows, so its download button opens that record's app.
-#include "platform/ui/UIButton.h"
+// description, a download button and a dividing line, laid out for rows of 90 points. The
+// download button carries the key, store page, server id, store id and name of the row's app.
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
-#include "shell/SingleApp.h"
+#include "shell/MyUIButton.h"
 
 class RecAppCell : public UITableViewCell {
 public:
@@ -22,11 +21,9 @@ public:
     UILabel* sizeLabel() const { return sizeLabel_; }
     UILabel* versionLabel() const { return versionLabel_; }
     UILabel* infoLabel() const { return infoLabel_; }
-    UIButton* downButton() const { return downButton_; }
+    /// The download button, carrying the row's app.
+    MyUIButton* downButton() const { return downButton_; }
     UIImageView* singleAppLineView() const { return singleAppLineView_; }
-    /// The record the download button opens (the values the button carries), or null.
-    SingleApp* app() const { return app_.get(); }
-    void setApp(SingleApp* app) { app_ = app; }
 
 private:
     UIImageView* iconView_ = nullptr;           // held by the content view
@@ -35,7 +32,6 @@ private:
     UILabel* sizeLabel_ = nullptr;              // held by the content view
     UILabel* versionLabel_ = nullptr;           // held by the content view
     UILabel* infoLabel_ = nullptr;              // held by the content view
-    UIButton* downButton_ = nullptr;            // held by the content view
+    MyUIButton* downButton_ = nullptr;          // held by the content view
     UIImageView* singleAppLineView_ = nullptr;  // held by the content view
-    Ref<SingleApp> app_;                        // the row's record
 };

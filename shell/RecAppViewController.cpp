@@ -174,7 +174,6 @@ Ref<UITableViewCell> RecAppViewController::tableViewCellForRowAtIndexPath(UITabl
 // the row shows, so a logo that arrived in the meantime appears.
 void RecAppViewController::fillCell(RecAppCell* cell, std::size_t row) {
     SingleApp* app = dataList_[row].get();
-    cell->setApp(app);
     if (logoScale_ != mainScreenScale()) logos_.clear(), logoScale_ = mainScreenScale();
     if (logos_.size() < dataList_.size()) logos_.resize(dataList_.size());
     if (!logos_[row]) logos_[row] = roundedLogo(app->appLogo());
@@ -191,38 +190,40 @@ void RecAppViewController::fillCell(RecAppCell* cell, std::size_t row) {
     cell->sizeLabel()->setText(appsBoxString("appSize") + ":" + app->appSize());
     cell->versionLabel()->setText(appsBoxString("appVersion") + ":" + app->appVersion());
     cell->infoLabel()->setText(FileManagerUtil::replaceCodeString(app->appInfo()));
+    MyUIButton* down = cell->downButton();
+    down->setMyUrl(app->appUrl());
+    down->setMyAppServerID(app->appServerID());
+    down->setMyAppName(app->appName());
+    down->setMyKey(app->appKey());
+    down->setStoreID(app->storeID());
 }
 
 void RecAppViewController::tableViewDidSelectRowAtIndexPath(UITableView*, NSIndexPath indexPath) {
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(dataList_.size())) return;
     Ref<SingleApp> app = dataList_[static_cast<std::size_t>(indexPath.row)];
-    openApp(app.get());
+    openApp(app->appName(), app->appKey(), app->storeID(), app->appUrl());
 }
 
 void RecAppViewController::goToAppStore(Object* sender) {
-    for (UIView* v = dynamic_cast<UIView*>(sender); v; v = v->superview()) {
-        if (auto* cell = dynamic_cast<RecAppCell*>(v)) {
-            Ref<SingleApp> app(cell->app());
-            if (app) openApp(app.get());
-            return;
-        }
-    }
+    Ref<MyUIButton> button(dynamic_cast<MyUIButton*>(sender));
+    if (button) openApp(button->myAppName(), button->myKey(), button->storeID(), button->myUrl());
 }
 
-void RecAppViewController::openApp(SingleApp* app) {
-    AnalyticsHook::event("HotApp_Click", app->appName());
-    if (ClientHelper::checkAppIsInstall(app->appKey())) {
-        URLOpener::openURL(app->appKey());
+void RecAppViewController::openApp(const std::string& name, const std::string& key, const std::string& storeID,
+                                   const std::string& url) {
+    AnalyticsHook::event("HotApp_Click", name);
+    if (ClientHelper::checkAppIsInstall(key)) {
+        URLOpener::openURL(key);
         return;
     }
-    if (!app->storeID().empty() && storeSheetProvider()) {
-        showStoreSheet(app);
+    if (!storeID.empty() && storeSheetProvider()) {
+        showStoreSheet(storeID, url);
         return;
     }
-    URLOpener::openURL(app->appUrl());
+    URLOpener::openURL(url);
 }
 
-void RecAppViewController::showStoreSheet(SingleApp* app) {
+void RecAppViewController::showStoreSheet(const std::string& storeID, const std::string& url) {
     if (storeSheet_) return;  // one sheet at a time
     ProgressHUD::showHUDAddedTo(view(), true);
     view()->bringSubviewToFront(backButton_.get());
@@ -230,7 +231,7 @@ void RecAppViewController::showStoreSheet(SingleApp* app) {
     std::weak_ptr<bool> alive = alive_;
     auto sheetHolder = std::make_shared<UIViewController*>(nullptr);
     Ref<UIViewController> sheet = storeSheetProvider()(
-        parseLongLong(app->storeID()),
+        parseLongLong(storeID),
         [this, alive, sheetHolder](bool loaded) {
             if (auto live = alive.lock(); live && *live) storeSheetLoaded(*sheetHolder, loaded);
         },
@@ -239,7 +240,7 @@ void RecAppViewController::showStoreSheet(SingleApp* app) {
         });
     if (!sheet) {
         ProgressHUD::hideHUDForView(view(), true);
-        URLOpener::openURL(app->appUrl());
+        URLOpener::openURL(url);
         return;
     }
     *sheetHolder = sheet.get();

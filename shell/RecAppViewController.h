@@ -61,6 +61,13 @@ public:
     /// The product sheet was closed: hides the progress indicator and dismisses the sheet.
     void productViewControllerDidFinish(UIViewController* sheet);
 
+    /// The list turns with the device, between the two landscape orientations only.
+    bool shouldAutorotate() const { return true; }
+    /// The landscape orientations 3 and 4 as a mask of 1 << orientation.
+    int supportedInterfaceOrientations() const { return (1 << 3) | (1 << 4); }
+    /// True for the two landscape orientations (3 and 4) only.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const { return orientation == 3 || orientation == 4; }
+
     UITableView* recAppTableView() const { return recAppTableView_.get(); }
     const std::vector<Ref<SingleApp>>& dataList() const { return dataList_; }
     UIButton* backButton() const { return backButton_.get(); }
@@ -73,9 +80,10 @@ public:
 private:
     /// The two backgrounds (taking touches) and the table over them.
     void addListViews(UIView* root);
-    /// Opens app: the app itself when installed, else its product sheet, else its store page.
-    void openApp(SingleApp* app);
-    void showStoreSheet(SingleApp* app);
+    /// Opens an app: the app itself (key) when installed, else its product sheet (storeID), else
+    /// its store page (url).
+    void openApp(const std::string& name, const std::string& key, const std::string& storeID, const std::string& url);
+    void showStoreSheet(const std::string& storeID, const std::string& url);
     void storeSheetLoaded(UIViewController* sheet, bool loaded);
     void fillCell(RecAppCell* cell, std::size_t row);
 

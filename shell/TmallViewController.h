@@ -59,6 +59,9 @@ public:
     /// Runs a walk step and schedules the next one after 1.2 s.
     void animationDidStop();
 
+    /// True for the two landscape orientations (3 and 4) only.
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const { return orientation == 3 || orientation == 4; }
+
     UIButton* backItem() const { return backItem_.get(); }
     UIButton* nextItem() const { return nextItem_.get(); }
     UIButton* refreshItem() const { return refreshItem_.get(); }

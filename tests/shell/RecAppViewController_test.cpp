@@ -37,6 +37,9 @@ protected:
         list = nullptr;
         navigation = nullptr;
         root = nullptr;
+        // Let the snail's last leg end on this test's clock: the view animator would otherwise keep
+        // the snail into the next test, whose loop reuses timer ids the snail still names.
+        loop.advance(21);
         ScreenTest::TearDown();
     }
 
@@ -94,6 +97,12 @@ TEST_F(RecAppViewControllerTest, RowShowsTheRecordsTextsAndKeepsTheListItReadFir
     EXPECT_EQ(cell->versionLabel()->text(), "Version:2.1");
     EXPECT_EQ(cell->infoLabel()->text(), "Fun & games");
     EXPECT_EQ(cell->frame().size.height, 90);
+    const MyUIButton* down = cell->downButton();  // the button carries the app it opens
+    EXPECT_EQ(down->myUrl(), "https://store.example/Zoo");
+    EXPECT_EQ(down->myKey(), "a:1");
+    EXPECT_EQ(down->myAppName(), "Zoo");
+    EXPECT_EQ(down->storeID(), "77");
+    EXPECT_EQ(down->myAppServerID(), list->dataList()[0]->appServerID());
 
     insertRec(1, 5, "Late", "a:2", "");
     list->recAppTableView()->reloadData();

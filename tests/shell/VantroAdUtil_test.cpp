@@ -161,6 +161,34 @@ TEST_F(VantroAdUtilTest, SameSizeControllerAndParentReuseTheBannerOthersReplaceI
     EXPECT_EQ(box->superview(), nullptr);
 }
 
+TEST_F(VantroAdUtilTest, MediationBannerTakesTheReceivedAdsSizeInPlace) {
+    const struct {
+        CGSize actual, shown;
+    } cases[] = {
+        {{320, 50}, {320, 50}},
+        {{300, 32}, {320, 32}},   // a 32-point ad is as wide as the small banner
+        {{468, 468}, {468, 60}},  // a 468-point height becomes 60
+        {{468, 60}, {468, 60}},
+    };
+    ownRecord("1", "2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.actual.width << " x " << c.actual.height);
+        ads()->setRootViewController(nullptr);
+        auto* banner = dynamic_cast<AdBannerView*>(ads()->requestADViewWithSize(1, host.get(), CGPointMake(6, 7)));
+        ASSERT_TRUE(banner);
+        loop->advance(1);
+        banner->setActualAdSize(c.actual);
+        ads()->adViewDidReceiveAd(banner);
+        EXPECT_EQ(banner->frame(), (CGRect{{6, 7}, c.shown}));
+        EXPECT_TRUE(banner->isPresentationAnimating());
+        loop->advance(0.69);
+        EXPECT_TRUE(banner->isPresentationAnimating());  // 0.7 s
+        loop->advance(0.05);
+        EXPECT_FALSE(banner->isPresentationAnimating());
+    }
+    EXPECT_FALSE(ads()->adGpsMode());
+}
+
 TEST_F(VantroAdUtilTest, AFreedControllerLeavesNoDanglingBanner) {
     writeInfoPlist("web");
     int changes = 0;
