@@ -22,7 +22,7 @@ void TouchTracker::press(int id, CGPoint location, CGPoint windowLocation, doubl
     lastPressTime_ = time;
     lastPressLocation_ = location;
     lastTapCount_ = taps;
-    Ref<UITouch> touch = makeRef<UITouch>(view_.get(), location, windowLocation, time, taps);
+    Ref<UITouch> touch = makeRef<UITouch>(view_, location, windowLocation, time, taps);
     active_.push_back({id, touch});
     changed(touch, UITouchPhase::Began, time);
 }

@@ -19,7 +19,8 @@ public:
     /// Presses within tapInterval seconds and tapDistance points of the previous press count up their tap count.
     TouchTracker(double tapInterval, float tapDistance) : tapInterval_(tapInterval), tapDistance_(tapDistance) {}
 
-    /// The view new touches belong to (retained by each touch).
+    /// The view new touches belong to: retained by each touch, not by the tracker, which its view
+    /// usually owns (set it again before each press).
     void setView(Object* view) { view_ = view; }
     /// With multiple touch off, presses made while a touch is down are ignored with all they do.
     void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
@@ -49,7 +50,7 @@ private:
 
     double tapInterval_;
     float tapDistance_;
-    Ref<Object> view_;
+    Object* view_ = nullptr;
     bool multipleTouchEnabled_ = true;
     std::vector<Active> active_;       // touches down, in press order
     std::vector<Ref<UITouch>> changed_; // touches changed since the last delivery

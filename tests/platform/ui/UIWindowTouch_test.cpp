@@ -79,6 +79,24 @@ TEST_F(UIWindowTouchTest, UnhandledTouchesBubbleThroughViewsToTheController) {
     EXPECT_EQ(seen, CGPointMake(50, 40));
 }
 
+TEST_F(UIWindowTouchTest, ATouchedWindowIsFreedWithItsControllerOnceTheTouchesEnd) {
+    struct Watched : UIViewController {
+        bool* freed = nullptr;
+        ~Watched() override { *freed = true; }
+    };
+    bool freed = false;
+    {
+        Ref<UIWindow> other = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
+        Ref<Watched> controller = makeRef<Watched>();
+        controller->freed = &freed;
+        other->setRootViewController(controller);
+        other->pointerPressed(0, {120, 120}, 0);
+        other->pointerMoved(0, {60, 125}, 0.1);
+        other->pointerReleased(0, {60, 125}, 0.2);
+    }
+    EXPECT_TRUE(freed) << "the window's touch tracking must not keep the window alive";
+}
+
 TEST_F(UIWindowTouchTest, ButtonsSendTouchUpInsideWithinTheirSlopAndNotWhenDisabled) {
     Log log;
     Ref<Target> target = makeRef<Target>();
