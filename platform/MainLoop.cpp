@@ -5,12 +5,24 @@
 #include <algorithm>
 #include <limits>
 #include <variant>
+#include <vector>
 
 // Made in QtMainLoop.cpp: the loop on Qt's event loop.
 std::unique_ptr<MainLoop> makeQtMainLoop();
 
 namespace {
 MainLoop* installed = nullptr;
+
+std::vector<std::function<void()>>& installListeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+void setInstalled(MainLoop* loop) {
+    if (loop == installed) return;
+    installed = loop;
+    for (const auto& listener : std::vector(installListeners())) listener();
+}
 
 constexpr double kMinimumInterval = 0.0001;  // a repeating timer never fires in a tight loop
 
@@ -30,7 +42,7 @@ struct MainLoop::Entry {
 };
 
 MainLoop::~MainLoop() {
-    if (installed == this) installed = nullptr;
+    if (installed == this) setInstalled(nullptr);
 }
 
 MainLoop& MainLoop::current() {
@@ -39,10 +51,13 @@ MainLoop& MainLoop::current() {
     return *qt;
 }
 
-void MainLoop::install(MainLoop* loop) { installed = loop; }
+void MainLoop::install(MainLoop* loop) { setInstalled(loop); }
+
+void MainLoop::addInstallListener(std::function<void()> listener) { installListeners().push_back(std::move(listener)); }
 
 MainLoop::TimerId MainLoop::add(std::shared_ptr<Entry> entry, double delay) {
-    TimerId id = nextId_++;
+    static TimerId nextId = 1;  // shared by all loops (main thread only)
+    TimerId id = nextId++;
     bool repeats = entry->repeats;
     entries_.emplace(id, std::move(entry));
     arm(id, delay, repeats);

@@ -20,7 +20,8 @@
 
 class MainLoop {
 public:
-    /// Identifies a deferred call or timer; 0 is never used.
+    /// Identifies a deferred call or timer; 0 is never used. Ids are unique across every loop of
+    /// the process, so an id kept from one loop never names a call of another.
     using TimerId = uint64_t;
     using Call = std::function<void()>;
     /// Runs a call the loop makes; installed by the application to guard entries (GL context, ...).
@@ -32,6 +33,9 @@ public:
     static MainLoop& current();
     /// Makes loop the process's loop (the caller keeps it alive); nullptr restores the Qt loop.
     static void install(MainLoop* loop);
+    /// Calls listener each time the process's loop changes (tests install loops of their own):
+    /// whatever was timed on the old loop's clock can never come due on the new one.
+    static void addInstallListener(std::function<void()> listener);
 
     /// Monotonic seconds of this loop's clock.
     virtual double now() const = 0;
@@ -83,7 +87,6 @@ private:
     void removeIf(Match match);
 
     std::map<TimerId, std::shared_ptr<Entry>> entries_;  // pending calls and timers by id (ids grow)
-    TimerId nextId_ = 1;                                  // the next id handed out
     CallWrapper wrapper_;                                 // runs each call, when set
     int firing_ = 0;                                      // calls running now (nested when a call spins the loop)
 };

@@ -39,7 +39,11 @@ double animationCurveValue(UIViewAnimationCurve curve, double t) {
 }
 
 UIViewAnimator& UIViewAnimator::shared() {
-    static auto* animator = new UIViewAnimator();
+    static auto* animator = [] {
+        auto* made = new UIViewAnimator();
+        MainLoop::addInstallListener([made] { made->loopChanged(); });
+        return made;
+    }();
     return *animator;
 }
 
@@ -71,6 +75,14 @@ void UIViewAnimator::commit() {
     a.hadTracks = !a.tracks.empty();
     running_.push_back(std::move(a));
     ensureTimer();
+}
+
+void UIViewAnimator::loopChanged() {
+    // The running animations' times and timer belong to a clock that no longer runs: they can
+    // never come due, so they go, with the views and completions they hold.
+    timer_ = 0;
+    std::vector<Animation> stale;
+    stale.swap(running_);
 }
 
 void UIViewAnimator::setDuration(double seconds) {

@@ -60,6 +60,8 @@ private:
     static void apply(const Track& track, double progress);
     void finish(Animation& animation, bool finished);
     void ensureTimer();
+    /// Forgets the running animations: another main loop was installed (tests do).
+    void loopChanged();
 
     std::vector<Animation> open_;       // blocks being recorded (innermost last)
     std::vector<Animation> running_;    // committed animations

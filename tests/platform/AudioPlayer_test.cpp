@@ -138,6 +138,8 @@ TEST_F(AudioPlayerTest, UnreadableFilesGiveNoPlayerAndALogLine) {
 }
 
 TEST_F(AudioPlayerTest, WithoutADeviceEveryCallSucceedsSilentlyAfterOneLogLine) {
+    // The device is opened once for the life of the process (ctest runs each case in its own).
+    if (isAudioDeviceOpen()) GTEST_SKIP() << "an earlier case in this process opened the audio device";
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string path = tone("a.wav", 100);
     auto effect = AudioEffectPlayer::playerWithFile(path);

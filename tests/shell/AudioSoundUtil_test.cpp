@@ -2,6 +2,7 @@
 
 #include "game/ShellServices.h"
 #include "platform/ApplicationNotifications.h"
+#include "platform/AudioDevice.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -213,6 +214,8 @@ TEST_F(AudioSoundUtilTest, MissingFilesLogAndLeaveNothingBehind) {
 }
 
 TEST_F(AudioSoundUtilTest, GameCallsReachTheServiceAndWithoutADeviceAllIsSilent) {
+    // The device is opened once for the life of the process (ctest runs each case in its own).
+    if (isAudioDeviceOpen()) GTEST_SKIP() << "an earlier case in this process opened the audio device";
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     sound();  // registers itself with the game
     soundService().playEffect("niu_en.wav");

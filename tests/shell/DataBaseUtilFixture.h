@@ -4,6 +4,7 @@
 // a set of installed app keys.
 #include "shell/DataBaseUtil.h"
 
+#include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/SourceDir.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         setenv("APPBOX_HOME_ROOT", dir.path().c_str(), 1);
+        Settings::resetStandardSettings();  // read again under the new home
         const auto schemaPath = std::filesystem::path(kAppBoxSourceDir) / "resources/catalogue/schema.sql";
         std::ifstream in(schemaPath);
         ASSERT_TRUE(in) << schemaPath;
@@ -37,6 +39,7 @@ protected:
     {
         DataBaseUtil::setEnvironment({});
         unsetenv("APPBOX_HOME_ROOT");
+        Settings::resetStandardSettings();
     }
 
     /// Inserts an Apps_Info row with the given columns (names joined by ", ") and values.

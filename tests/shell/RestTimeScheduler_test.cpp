@@ -17,12 +17,21 @@ protected:
     void SetUp() override
     {
         MainLoop::install(&loop);
+        makeIdle();
         RestTimeScheduler::setRestViewPresenter([this] { ++shown; });
     }
     void TearDown() override
     {
+        makeIdle();
         RestTimeScheduler::setRestViewPresenter(nullptr);
         MainLoop::install(nullptr);
+    }
+    /// The scheduler lives for the process: before and after each test it is put back to the
+    /// state of a fresh start (not resting, not counting, waiting for the application's activation).
+    static void makeIdle()
+    {
+        NotificationCenter::defaultCenter().postNotification(RestTimeScheduler::kRestartNotification);
+        NotificationCenter::defaultCenter().postNotification(UIApplicationDidEnterBackgroundNotification);
     }
 
     /// Stores the counter's fields as another app of the maker would.
