@@ -11,6 +11,7 @@
 #include <vector>
 
 class VXNode;
+class VXTexture2D;
 
 /// Draws textured, coloured vertices laid out as _vxV3F_C4B_T2F from `first`: binds texture, sets
 /// blend when it is not the default, points the three client arrays at the vertices, calls
@@ -39,6 +40,13 @@ public:
     _vxV3F_C4B_T2F_Quad& add(GLuint texture, _vxBlendFunc blend);
     /// Draws the waiting quads with their texture and blend, then restores the default blend.
     void flush();
+    /// Draws quad at once (after the waiting quads) when its texture's opaque rows cover a large,
+    /// axis-aligned part of it on the screen: blending off inside that part and on around it,
+    /// each part cut out of the same triangles by the scissor, so every pixel gets what one
+    /// blended draw would give it, at a fraction of the cost. False, with nothing drawn, when
+    /// the quad does not qualify (colour alpha below full, another blend, a rotated or small
+    /// band, the scissor already in use).
+    bool drawWithOpaqueBand(const _vxV3F_C4B_T2F_Quad& quad, const VXTexture2D* texture, _vxBlendFunc blend);
     bool empty() const { return quads_.empty(); }
 
     /// The node whose children may leave quads waiting; null outside such a walk.

@@ -347,14 +347,14 @@ void VXSprite::visit() {
     }
     if (!visible_) return;
     // The quad in the parent's space: what the node's GL transform and vertex z would make of it.
-    VXQuadRun& run = VXQuadRun::shared();
-    _vxV3F_C4B_T2F_Quad& q = run.add(vxTextureName(texture_), blendFunc_);
-    q = quad_;
+    _vxV3F_C4B_T2F_Quad q = quad_;
     const CGAffineTransform t = nodeToParentTransform();
     for (_vxV3F_C4B_T2F* corner : {&q.tl, &q.bl, &q.tr, &q.br}) {
         _vxVertex3F v = corner->vertices;
         corner->vertices = {t.a * v.x + t.c * v.y + t.tx, t.b * v.x + t.d * v.y + t.ty, v.z + vertexZ_};
     }
+    VXQuadRun& run = VXQuadRun::shared();
+    if (!run.drawWithOpaqueBand(q, texture_.get(), blendFunc_)) run.add(vxTextureName(texture_), blendFunc_) = q;
     if (!parent_ || parent_ != run.owner()) run.flush();
 }
 

@@ -82,6 +82,24 @@ void uploadTopLeftRGBA(const uint8_t* rows, size_t bytesPerRow, unsigned imageW,
     clear(0, imageH, w, h - imageH);       // below it
 }
 
+// The longest run of rows in which every pixel has alpha 255 (RGBA rows, alpha last).
+VXTexture2D::OpaqueRows longestOpaqueRun(const uint8_t* rows, size_t bytesPerRow, unsigned w, unsigned h) {
+    VXTexture2D::OpaqueRows best, run;
+    for (unsigned y = 0; y < h; ++y) {
+        const uint8_t* alpha = rows + y * bytesPerRow + 3;
+        unsigned x = 0;
+        while (x < w && alpha[4 * x] == 255) ++x;
+        if (x < w) {
+            run = {};
+            continue;
+        }
+        if (run.count() <= 0) run.first = int(y);
+        run.last = int(y);
+        if (run.count() > best.count()) best = run;
+    }
+    return best;
+}
+
 bool fitsMaxTextureSize(unsigned w, unsigned h) {
     unsigned max = unsigned(std::max(0, VXConfiguration::sharedConfiguration()->maxTextureSize()));
     return w <= max && h <= max;
@@ -157,11 +175,13 @@ bool VXTexture2D::initWithImage(Image* image) {
         image->withRGBA(premultiplied, [&](const uint8_t* rows, size_t bytesPerRow) {
             initWithData(nullptr, format, w, h, content);
             uploadTopLeftRGBA(rows, bytesPerRow, imageW, imageH, w, h);
+            opaqueRows_ = longestOpaqueRun(rows, bytesPerRow, imageW, imageH);
         });
     } else {
         std::vector<uint8_t> rgba = image->drawRGBA(w, h, premultiplied);
         std::vector<uint16_t> packed = packTo16(rgba, format);
         initWithData(packed.data(), format, w, h, content);
+        if (format == VXTexture2DPixelFormat::RGB565) opaqueRows_ = {0, int(imageH) - 1};  // no alpha at all
     }
     hasPremultipliedAlpha_ = premultiplied;
     return true;
@@ -278,6 +298,7 @@ void VXTexture2D::setAntiAliasTexParameters() { setTexParameters({GL_LINEAR, GL_
 void VXTexture2D::setAliasTexParameters() { setTexParameters({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}); }
 
 void VXTexture2D::generateMipmap() {
+    opaqueRows_ = {};  // minified samples reach across the band's edges
     glBindTexture(GL_TEXTURE_2D, name_);
     glGenerateMipmapOES(GL_TEXTURE_2D);
 }

@@ -46,6 +46,17 @@ public:
     void setMaxT(float t) { maxT_ = t; }
     bool hasPremultipliedAlpha() const { return hasPremultipliedAlpha_; }
 
+    /// Rows of the texture, top first, in which every pixel of the picture is opaque: the
+    /// longest run of them, [first, last]; empty (first > last) for pictures with no such row,
+    /// text, 16-bit alpha formats, raw data and mipmapped textures. Inside it a draw with full
+    /// colour alpha may leave blending off and still put down what blending would.
+    struct OpaqueRows {
+        int first = 0;
+        int last = -1;
+        int count() const { return last - first + 1; }
+    };
+    OpaqueRows opaqueRows() const { return opaqueRows_; }
+
     // Image
     /// Texture of a decoded image, padded to powers of two; false when the image is null or a
     /// padded side exceeds the maximum texture size. Throws "Invalid pixel format" when the
@@ -111,4 +122,5 @@ private:
     float maxS_ = 0;                 // content width / texture width
     float maxT_ = 0;                 // content height / texture height
     bool hasPremultipliedAlpha_ = false;  // colours are premultiplied by alpha
+    OpaqueRows opaqueRows_;               // of a picture's texture
 };
