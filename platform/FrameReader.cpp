@@ -64,7 +64,9 @@ constexpr uint32_t widen5(uint32_t c) { return (c * 527 + 23) >> 6; }
 constexpr uint32_t widen6(uint32_t c) { return (c * 259 + 33) >> 6; }
 static_assert(widen5(3) == 25 && widen5(31) == 255 && widen6(5) == 20 && widen6(63) == 255);
 
-void convert565(const uint16_t* from, int w, int h, uint32_t* to, int stride) {
+// Built for AVX2 too (eight pixels a step), chosen at start on machines that have it.
+__attribute__((target_clones("avx2", "default"))) void convert565(const uint16_t* from, int w, int h, uint32_t* to,
+                                                                  int stride) {
     for (int y = 0; y < h; ++y) {
         const uint16_t* in = from + y * w;
         uint32_t* out = to + y * stride;
