@@ -52,8 +52,13 @@ int main(int argc, char** argv) {
     // The audio library would otherwise take SIGINT and SIGTERM for its own event queue, which
     // nothing reads, and the application could no longer be stopped by them.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    // Without a GPU, Mesa's software rasteriser starts a thread per core. Two keep this window at
+    // 60 frames a second; each one more costs more CPU in hand-offs than it takes off the frame.
+    // A value set by the user is kept.
+    setenv("LP_NUM_THREADS", "2", 0);
     applyScreenScale();
-    // The engine's context and the widget's share render buffers.
+    // Engine contexts made without a sharegroup share their objects through Qt's global share
+    // context (platform/EAGLContext).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
