@@ -1,5 +1,6 @@
 #include "shell/AudioSoundUtil.h"
 
+#include "game/GameController.h"
 #include "game/ShellServices.h"
 #include "platform/ApplicationNotifications.h"
 #include "platform/Bundle.h"
@@ -12,8 +13,6 @@
 
 namespace {
 constexpr const char* kMusicOffKey = "kBackGroudSoundOff";
-constexpr const char* kTimeRestNotification = "com.vantro.nimbolo.timerest.notification";
-constexpr const char* kGameResumeNotification = "com.vantro.nimbolo.notification.gameresume";
 constexpr const char* kTouchSound = "boxClick.wav";
 constexpr size_t kMaxPooledPlayers = 10;
 
