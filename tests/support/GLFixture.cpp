@@ -1,6 +1,7 @@
 #include "tests/support/GLFixture.h"
 
-#include <QGuiApplication>
+#include "tests/support/GLApplication.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
@@ -13,15 +14,12 @@ void PrintTo(const RGBA& p, std::ostream* os) {
 
 namespace {
 struct TestGL {
-    int argc = 1;
-    char arg0[8] = "gltests";
-    char* argv[2] = {arg0, nullptr};
-    QGuiApplication* app = nullptr;
     QOffscreenSurface* surface = nullptr;
     QOpenGLContext* context = nullptr;
 
     TestGL() {
-        if (!QCoreApplication::instance()) app = new QGuiApplication(argc, argv);
+        // A widget-capable application, so that widget tests can follow in the same process.
+        ensureGLWidgetApplication();
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
         format.setProfile(QSurfaceFormat::CompatibilityProfile);

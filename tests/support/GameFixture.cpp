@@ -65,6 +65,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    VXDirector::sharedDirector()->setClock({});  // the clock reads this fixture, which goes now
     VXDirector::sharedDirector()->end();
     AutoreleasePool::current().drain();
     scene_ = nullptr;

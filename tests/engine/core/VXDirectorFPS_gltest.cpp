@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override {
         director->end();
+        director->setClock(nullptr);  // it reads this fixture
         GLTest::TearDown();
     }
     void frames(int n) {

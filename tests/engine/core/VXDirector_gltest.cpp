@@ -56,6 +56,7 @@ protected:
     }
     void TearDown() override {
         director->end();
+        director->setClock(nullptr);  // it reads this fixture
         setLogSink(nullptr);
         logLines = nullptr;
         GLTest::TearDown();

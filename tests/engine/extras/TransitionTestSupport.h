@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         director->end();
+        director->setClock(nullptr);  // it reads this fixture
         VXTouchDispatcher::sharedDispatcher()->setDispatchEvents(true);
         GLTest::TearDown();
     }
