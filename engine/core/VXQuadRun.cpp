@@ -129,7 +129,8 @@ bool VXQuadRun::drawWithOpaqueBand(const _vxV3F_C4B_T2F_Quad& q, const VXTexture
     const float s1 = std::max({bl.u, br.u, tl.u, tr.u}) - kMarginTexels * texelS;
     const float t0 = std::max(std::min({bl.v, br.v, tl.v}), float(rows.first) * texelT) + kMarginTexels * texelT;
     const float t1 = std::min(std::max({bl.v, br.v, tl.v, tr.v}), float(rows.last + 1) * texelT) - kMarginTexels * texelT;
-    if (s0 >= s1 || t0 >= t1 || glIsEnabled(GL_SCISSOR_TEST)) return false;
+    // Nothing to save with blending already off (the director can turn it off for everything).
+    if (s0 >= s1 || t0 >= t1 || glIsEnabled(GL_SCISSOR_TEST) || !glIsEnabled(GL_BLEND)) return false;
 
     const WindowMapping toWindow;
     std::array<CGPoint, 4> corners;

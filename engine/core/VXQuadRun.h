@@ -45,7 +45,7 @@ public:
     /// each part cut out of the same triangles by the scissor, so every pixel gets what one
     /// blended draw would give it, at a fraction of the cost. False, with nothing drawn, when
     /// the quad does not qualify (colour alpha below full, another blend, a rotated or small
-    /// band, the scissor already in use).
+    /// band, the scissor already in use, blending already off).
     bool drawWithOpaqueBand(const _vxV3F_C4B_T2F_Quad& quad, const VXTexture2D* texture, _vxBlendFunc blend);
     bool empty() const { return quads_.empty(); }
 

@@ -130,6 +130,14 @@ TEST_F(QuadRunBandTest, DrawingWithTheBandGivesThePixelsOfOneBlendedDraw) {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(rgbaFbo));
+    // With blending turned off for everything there is nothing to save, and it stays off.
+    beginSpriteFrame(kW, kH);
+    glDisable(GL_BLEND);
+    const _vxBlendFunc premultipliedBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    EXPECT_FALSE(VXQuadRun::shared().drawWithOpaqueBand(placedQuad(*texture, placement(20, 10, 1, 0), white, false),
+                                                        texture.get(), premultipliedBlend));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glEnable(GL_BLEND);
     glDeleteRenderbuffers(1, &colour565);
     glDeleteFramebuffers(1, &fbo565);
     expectNoGLError();
