@@ -73,6 +73,21 @@ inline _vxV3F_C4B_T2F_Quad colouredQuad(float x, float y, float w, float h, _vxC
     return q;
 }
 
+/// The blend function GL holds now; the default one (premultiplied alpha) is _vxBlendFunc{}.
+inline _vxBlendFunc currentBlendFunc() {
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC, &src);
+    glGetIntegerv(GL_BLEND_DST, &dst);
+    return {GLenum(src), GLenum(dst)};
+}
+
+/// How many pixels of two read-backs of one size differ.
+inline size_t differingPixels(const std::vector<RGBA>& a, const std::vector<RGBA>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] == b[i] ? 0 : 1;
+    return n;
+}
+
 inline bool operator==(const _vxVertex3F& p, const _vxVertex3F& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
 inline bool operator==(const _vxTex2F& p, const _vxTex2F& q) { return p.u == q.u && p.v == q.v; }
 inline bool operator==(const _vxV3F_C4B_T2F& p, const _vxV3F_C4B_T2F& q) {

@@ -153,11 +153,7 @@ TEST_F(LabelAtlasTest, StraightAlphaTextureBlendsWithSourceAlphaAndKeepsTheColou
     EXPECT_EQ(label->color(), ccc3(255, 255, 255));
     beginSpriteFrame(width_, height_);
     label->draw();
-    GLint src = 0, dst = 0;
-    glGetIntegerv(GL_BLEND_SRC, &src);
-    glGetIntegerv(GL_BLEND_DST, &dst);
-    EXPECT_EQ(GLenum(src), GLenum(GL_ONE));  // the default blend is back after the draw
-    EXPECT_EQ(GLenum(dst), GLenum(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_EQ(currentBlendFunc(), _vxBlendFunc{});  // the default blend is back after the draw
     RGBA p = pixelAt(4, 4);
     EXPECT_NEAR(p.r, 51, 1);  // red x source alpha 0.2
     EXPECT_EQ(p.g, 0);

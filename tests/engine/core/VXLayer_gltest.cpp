@@ -90,11 +90,7 @@ TEST_F(LayerTest, ColourLayerDrawsItsColourWithTheBlendItsOpacityNeeds) {
         expectNear(at(px, 0, 16), c.background, 0, std::string(c.what) + ": outside the height");
 
         // The frame's drawing state is back as it was.
-        GLint src = 0, dst = 0;
-        glGetIntegerv(GL_BLEND_SRC, &src);
-        glGetIntegerv(GL_BLEND_DST, &dst);
-        EXPECT_EQ(src, GL_ONE) << c.what;
-        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA) << c.what;
+        EXPECT_EQ(currentBlendFunc(), _vxBlendFunc{}) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << c.what;
         EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << c.what;
     }

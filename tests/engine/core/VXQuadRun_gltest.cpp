@@ -122,9 +122,7 @@ TEST_F(QuadRunBandTest, DrawingWithTheBandGivesThePixelsOfOneBlendedDraw) {
             const std::vector<RGBA> blended = readPixels(0, 0, kW, kH);
             EXPECT_EQ(draw(q, *texture, true, c.blend), c.usesBand);
             const std::vector<RGBA> banded = readPixels(0, 0, kW, kH);
-            int differing = 0;
-            for (size_t i = 0; i < blended.size(); ++i) differing += blended[i] == banded[i] ? 0 : 1;
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differingPixels(blended, banded), 0u);
             EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
             EXPECT_TRUE(glIsEnabled(GL_BLEND));
         }

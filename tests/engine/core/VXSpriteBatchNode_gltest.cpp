@@ -247,9 +247,7 @@ TEST_F(VXSpriteBatchNodeTest, StraightAlphaTexturesBlendStraightAndRestoreTheDef
     beginSpriteFrame(width_, height_);
     straight->visit();
     EXPECT_NEAR(pixelAt(4, 4).r, 128, 1);
-    GLint src = 0;
-    glGetIntegerv(GL_BLEND_SRC, &src);
-    EXPECT_EQ(src, GL_ONE);
+    EXPECT_EQ(currentBlendFunc().src, GLenum(GL_ONE));
 
     // A batch of a missing file has no texture and blends straight.
     Ref<VXSpriteBatchNode> missing = VXSpriteBatchNode::batchNodeWithFile("/no/such/file.png");

@@ -184,11 +184,7 @@ TEST_F(VXSpriteTest, BlendFollowsTheTextureAndDrawRestoresTheDefault) {
     Ref<VXNode> root = VXNode::node();
     root->addChild(straight);
     drawn(root);
-    GLint src = 0, dst = 0;
-    glGetIntegerv(GL_BLEND_SRC, &src);
-    glGetIntegerv(GL_BLEND_DST, &dst);
-    EXPECT_EQ(src, GL_ONE);
-    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(currentBlendFunc(), _vxBlendFunc{});
 }
 
 TEST_F(VXSpriteTest, DrawsItsRectAroundTheAnchorWithColourAndOpacity) {
@@ -307,15 +303,9 @@ TEST_F(VXSpriteTest, SiblingSpritesInOneRunDrawWhatTheirOwnMatricesDraw) {
         drawUnderOwnMatrices(root);
         std::vector<RGBA> expected = readPixels(0, 0, width_, height_);
         std::vector<RGBA> actual = drawn(root);
-        size_t differences = 0;
-        for (size_t k = 0; k < actual.size(); ++k) differences += actual[k] == expected[k] ? 0 : 1;
-        EXPECT_LE(differences, c.allowedDifferences) << "turned " << c.turned;
+        EXPECT_LE(differingPixels(actual, expected), c.allowedDifferences) << "turned " << c.turned;
         EXPECT_GT(std::count_if(actual.begin(), actual.end(), [](RGBA p) { return p.a != 0; }), 1500);
-        GLint src = 0, dst = 0;
-        glGetIntegerv(GL_BLEND_SRC, &src);
-        glGetIntegerv(GL_BLEND_DST, &dst);
-        EXPECT_EQ(src, GL_ONE);
-        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+        EXPECT_EQ(currentBlendFunc(), _vxBlendFunc{});
     }
 }
 
