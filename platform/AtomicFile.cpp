@@ -42,13 +42,12 @@ std::string write(const std::string& path, const std::vector<uint8_t>& bytes, co
     std::string temporary;
     const int fd = openTemporary(path, kind, temporary);
     if (fd < 0) return "Cannot write " + path + ": " + std::strerror(errno);
-    const bool written = writeAll(fd, bytes);
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
-    const std::string reason = std::strerror(written && closed ? errno : writeError);
+    int error = writeAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
+    if (error == 0) error = errno;  // the rename's
     ::unlink(temporary.c_str());
-    return "Cannot write " + path + ": " + reason;
+    return "Cannot write " + path + ": " + std::strerror(error);
 }
 
 long temporaryOwner(const std::string& name) {
