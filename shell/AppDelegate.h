@@ -6,7 +6,7 @@
 // from the game pops to the home screen, and every opening pushes a new game with a new engine.
 // Main thread only.
 #include "platform/Object.h"
-#include "shell/BoxIndexViewController.h"
+#include "shell/screens/BoxIndexViewController.h"
 
 #include <string>
 

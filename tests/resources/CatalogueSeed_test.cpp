@@ -5,7 +5,7 @@
 
 #include "game/AppKey.h"
 #include "platform/Bundle.h"
-#include "shell/DataBaseUtil.h"
+#include "shell/catalogue/DataBaseUtil.h"
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>

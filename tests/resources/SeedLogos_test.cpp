@@ -1,6 +1,6 @@
 // The bundle's seed logo archive unpacks, through the shell's unzip, to the logo paths of every
 // app of the catalogue's app table, and nothing else.
-#include "shell/FileManagerUtil.h"
+#include "shell/catalogue/FileManagerUtil.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/resources/BundleFiles.h"
 

@@ -15,9 +15,9 @@
 #include "platform/ui/UIGLHostView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
-#include "shell/AudioSoundUtil.h"
-#include "shell/ClientHelper.h"
-#include "shell/GameViewController.h"
+#include "shell/services/AudioSoundUtil.h"
+#include "shell/catalogue/ClientHelper.h"
+#include "shell/screens/GameViewController.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/GLApplication.h"
 

@@ -3,7 +3,7 @@
 #include "shell/AppDelegate.h"
 
 #include "platform/Bundle.h"
-#include "shell/AppBuild.h"
+#include "shell/services/AppBuild.h"
 #include "tests/shell/ClientTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A catalogue database for store tests: the real schema (resources/catalogue/schema.sql) in a
 // scratch folder, rows the test inserts, and DataBaseUtil pointed at it with a chosen language and
 // a set of installed app keys.
-#include "shell/DataBaseUtil.h"
+#include "shell/catalogue/DataBaseUtil.h"
 
 #include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"

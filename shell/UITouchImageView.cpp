@@ -1,5 +1,0 @@
-#include "shell/UITouchImageView.h"
-
-void UITouchImageView::touchesBegan(const UITouchSet&, UIEvent*) {
-    if (delegate_) delegate_->touchedImageView(this);
-}

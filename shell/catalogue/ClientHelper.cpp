@@ -1,0 +1,119 @@
+#include "shell/catalogue/ClientHelper.h"
+
+#include "platform/Bundle.h"
+#include "platform/Reachability.h"
+#include "platform/SchemeHandlers.h"
+#include "platform/Settings.h"
+#include "shell/catalogue/DataBaseUtil.h"
+#include "shell/catalogue/FileManagerUtil.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLanguages[] = {"zh-Hans", "zh-Hant", "ja"};
+constexpr const char* kFallbackLanguage = "en";
+// Files SQLite keeps beside a database; left from an older file they would be rolled into the seed.
+constexpr const char* kDatabaseCompanions[] = {"-journal", "-wal", "-shm"};
+
+std::string lower(std::string s) { return QString::fromStdString(s).toLower().toStdString(); }
+
+bool isOwnScheme(const std::string& scheme) {
+    const Value& types = Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleURLTypes");
+    for (size_t t = 0; t < types.count(); ++t) {
+        const Value& schemes = types.at(t)["CFBundleURLSchemes"];
+        for (size_t s = 0; s < schemes.count(); ++s)
+            if (lower(schemes.at(s).asString()) == scheme) return true;
+    }
+    return false;
+}
+
+// The image root's path without creating it.
+std::string imageRootPath() { return FileManagerUtil::appendPathComponent(FileManagerUtil::getCachesPath(), "Documents"); }
+
+// Unpacks the seed database into Documents; a replaced database loses the journal files of the old one.
+void unpackSeedDatabase() {
+    std::string archive = FileManagerUtil::getFileAtMainBundlePath(ClientHelper::kSeedDatabaseArchive);
+    if (!FileManagerUtil::unZipArchiveFile(archive, FileManagerUtil::getDocumentPath())) return;
+    const std::string database = ClientHelper::getLocalDatabasePath();
+    for (const char* suffix : kDatabaseCompanions) {
+        std::error_code ignored;
+        fs::remove(database + suffix, ignored);
+    }
+}
+
+void unpackSeedLogos() {
+    std::string archive = FileManagerUtil::getFileAtMainBundlePath(ClientHelper::kSeedLogoArchive);
+    FileManagerUtil::unZipArchiveFile(archive, FileManagerUtil::getCachesDocumentsPath());
+}
+
+}  // namespace
+
+std::string ClientHelper::getLocalDatabasePath() {
+    return FileManagerUtil::getFileAtDocumentPath(kDatabaseFileName);
+}
+
+std::string ClientHelper::getLocalLanguage() {
+    const std::string first = Settings::standardSettings().objectForKey("AppleLanguages").at(0).asString();
+    for (const char* language : kLanguages)
+        if (first == language) return language;
+    return kFallbackLanguage;
+}
+
+std::string ClientHelper::getServerApiHostName() { return serverApiHostNameForLanguage(getLocalLanguage()); }
+
+std::string ClientHelper::serverApiHostNameForLanguage(const std::string& language) {
+    std::string address = Settings::standardSettings().stringForKey(kServerTemplateKey);
+    if (address.empty()) address = kDefaultServerTemplate;
+    for (size_t at = address.find("%@"); at != std::string::npos; at = address.find("%@", at + language.size()))
+        address.replace(at, 2, language);
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+std::string ClientHelper::getFullImagePath(const std::string& relativePath) {
+    std::string root = FileManagerUtil::getCachesDocumentsPath();
+    if (relativePath.empty()) return {};
+    return root + "/" + relativePath;
+}
+
+void ClientHelper::copyDefaultResourcesToDocuments() {
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
+    DataBaseUtil::removeInterruptedThemeInstall();
+    Settings& settings = Settings::standardSettings();
+    const std::string key =
+        "v_key" + Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
+    if (!settings.boolForKey(key)) {
+        unpackSeedDatabase();
+        unpackSeedLogos();
+        settings.setBool(true, key);
+        settings.synchronize();
+        return;
+    }
+    if (!FileManagerUtil::isExistFileAtPath(getLocalDatabasePath())) unpackSeedDatabase();
+    if (!FileManagerUtil::isExistFileAtPath(imageRootPath())) unpackSeedLogos();
+}
+
+bool ClientHelper::checkAppIsInstall(const std::string& appKey) {
+    if (appKey.empty()) return false;
+    const QUrl url(QString::fromStdString(appKey), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    const std::string scheme = url.scheme().toLower().toStdString();
+    return isOwnScheme(scheme) || SchemeHandlers::hasHandler(scheme);
+}
+
+bool ClientHelper::checkAppIsSelf(const std::string& appKey, const std::string& compareKey) {
+    return appKey == compareKey;
+}
+
+bool ClientHelper::isEnableWIFI() { return Reachability::localWiFiStatus() != NetworkStatus::NotReachable; }
+
+bool ClientHelper::isEnable3G() { return Reachability::internetStatus() != NetworkStatus::NotReachable; }
+
+bool ClientHelper::checkIsWIFIAndReachable() { return isEnableWIFI() || isEnable3G(); }

@@ -1,0 +1,209 @@
+// The About screen and its feedback form against a loopback catalogue server and an offscreen window.
+#include "shell/screens/AboutViewController.h"
+
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "tests/shell/ScreenTestSupport.h"
+
+namespace {
+using Response = HttpTestServer::Response;
+constexpr const char* kFeedback = "/api/feedback.php";
+
+class AboutViewControllerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        writePicture("aboutBackground", QColor(200, 220, 240), 480, 320);
+        root = makeRef<UIViewController>();
+        navigation = makeRef<UINavigationController>(root.get());
+        window->setRootViewController(navigation.get());
+        server->route(kFeedback, "OK");
+    }
+    void TearDown() override {
+        AboutViewController::setPostTimeOutSeconds(30);
+        about = nullptr;
+        navigation = nullptr;
+        root = nullptr;
+        ScreenTest::TearDown();
+    }
+    void showAbout() {
+        about = makeRef<AboutViewController>();
+        navigation->pushViewController(about.get(), false);
+    }
+    /// Fills the form and presses send.
+    void send(const std::string& text, const std::string& address = "") {
+        about->feed()->setText(text);
+        about->email()->setText(address);
+        about->submitButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+    /// Waits until the post in flight has had its answer.
+    void waitForPost() { ASSERT_TRUE(spinUntil([&] { return about->pendingPost() == nullptr; }, 5000)); }
+    bool overlayShown() const {
+        ProgressHUD* hud = ProgressHUD::HUDForView(about->view());
+        return hud && hud->isShowing();
+    }
+
+    Ref<UIViewController> root;
+    Ref<UINavigationController> navigation;
+    Ref<AboutViewController> about;
+};
+
+std::string emoji(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+    return text;
+}
+
+TEST_F(AboutViewControllerTest, TextLengthAndNetworkAreCheckedBeforeSending) {
+    showAbout();
+    struct Case {
+        const char* what;
+        std::string text;
+        bool network;
+        std::vector<std::string> alerts;
+        std::size_t posts;  // feedback posts received so far
+    };
+    const Case cases[] = {
+        {"empty, offline", "", false, {"Write something"}, 0},
+        {"empty, online", "", true, {"Write something"}, 0},
+        {"501 characters", std::string(501, 'a'), true, {"Too long"}, 0},
+        {"251 emoji are 502 units", emoji(251), true, {"Too long"}, 0},
+        {"offline", "hello", false, {"No network"}, 0},
+        {"500 characters", std::string(500, 'a'), true, {"Thanks"}, 1},
+        {"250 emoji are 500 units", emoji(250), true, {"Thanks"}, 2},
+    };
+    for (const Case& c : cases) {
+        online = c.network;
+        send(c.text);
+        waitForPost();
+        EXPECT_EQ(alertMessages(), c.alerts) << c.what;
+        EXPECT_EQ(server->requestsFor(kFeedback).size(), c.posts) << c.what;
+        dismissAlerts();
+    }
+}
+
+TEST_F(AboutViewControllerTest, AcceptedPostCarriesTheFormThanksAndEmptiesBothFields) {
+    showAbout();
+    send("a&b=c + ü");
+    EXPECT_TRUE(overlayShown());
+    waitForPost();
+    loop.advance(0.5);
+
+    ASSERT_EQ(server->requestsFor(kFeedback).size(), 1u);
+    const HttpTestServer::Request post = server->requestsFor(kFeedback)[0];
+    EXPECT_EQ(post.method, "POST");
+    const std::map<std::string, std::string> want{{"info", "a&b=c + ü"}, {"email", ""}, {"appKey", "boxapp:com.maker.box"}};
+    EXPECT_EQ(post.formFields(), want);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Thanks"});
+    EXPECT_EQ(analytics, std::vector<std::string>{"FeedBack_Click:en"});
+    EXPECT_EQ(about->feed()->text(), "");
+    EXPECT_EQ(about->email()->text(), "");
+    EXPECT_FALSE(overlayShown());
+}
+
+TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
+    AboutViewController::setPostTimeOutSeconds(0.3);
+    showAbout();
+    struct Case {
+        const char* what;
+        Response response;
+    };
+    const Case cases[] = {
+        {"server error", Response{500, "oops"}},
+        {"not found", Response{404, ""}},
+        {"time-out", Response{200, "", "text/plain", 0, Response::Mode::Silent}},
+        {"connection dropped", Response{200, "", "text/plain", 0, Response::Mode::Drop}},
+    };
+    for (const Case& c : cases) {
+        server->route(kFeedback, c.response);
+        const std::size_t before = server->requestsFor(kFeedback).size();
+        send("Please add a giraffe", "parent@example.com");
+        waitForPost();
+        loop.advance(0.5);
+        EXPECT_TRUE(alertMessages().empty()) << c.what;
+        EXPECT_EQ(about->feed()->text(), "Please add a giraffe") << c.what;
+        EXPECT_EQ(about->email()->text(), "parent@example.com") << c.what;
+        EXPECT_FALSE(overlayShown()) << c.what;
+        EXPECT_GT(server->requestsFor(kFeedback).size(), before) << c.what;  // it was sent
+    }
+    EXPECT_TRUE(analytics.empty());
+}
+
+TEST_F(AboutViewControllerTest, ReplyAfterTheScreenClosedIsIgnored) {
+    server->route(kFeedback, Response{200, "OK", "text/plain", 300});
+    showAbout();
+    send("late");
+    ASSERT_NE(about->pendingPost(), nullptr);
+    about->goBack();
+    loop.advance(1);
+    EXPECT_EQ(navigation->topViewController(), root.get());
+    EXPECT_EQ(about->pendingPost(), nullptr);  // cancelled when the screen left
+    about = nullptr;
+
+    spinFor(600);
+    EXPECT_TRUE(alertMessages().empty());
+
+    // A controller freed with its post in flight never hears the reply either.
+    showAbout();
+    send("later");
+    navigation->popViewControllerAnimated(false);
+    about = nullptr;
+    spinFor(600);
+    EXPECT_TRUE(alertMessages().empty());
+}
+
+TEST_F(AboutViewControllerTest, EditingMovesTheFormUpAndATapOutsidePutsItBack) {
+    showAbout();
+    const CGRect feed = about->feed()->frame(), address = about->email()->frame(), button = about->submitButton()->frame();
+    EXPECT_EQ(feed, CGRectMake(291, 77, 176, 82));
+    EXPECT_EQ(address, CGRectMake(291, 170, 126, 25));
+    EXPECT_EQ(button, CGRectMake(421, 172, 51, 22));
+
+    for (CGPoint field : {CGPointMake(380, 120), CGPointMake(350, 182)}) {
+        tap(field);
+        EXPECT_EQ(about->feed()->frame(), CGRectMake(291, 34, 176, 82));
+        EXPECT_EQ(about->email()->frame(), CGRectMake(291, 125, 126, 25));
+        EXPECT_EQ(about->submitButton()->frame(), CGRectMake(421, 125, 51, 22));
+        tap({150, 60});  // the background
+        EXPECT_EQ(about->feed()->frame(), feed);
+        EXPECT_EQ(about->email()->frame(), address);
+        EXPECT_EQ(about->submitButton()->frame(), button);
+        EXPECT_FALSE(about->feed()->isFirstResponder());
+        EXPECT_FALSE(about->email()->isFirstResponder());
+    }
+}
+
+TEST_F(AboutViewControllerTest, IntroductionIsDecodedAndRefreshedWeeklyWhenOnline) {
+    ASSERT_TRUE(db->executeUpdate("INSERT INTO nimbolo_intro (lang, intro, lastupdate) VALUES (?, ?, ?)",
+                                  {"en", "Hello&lt;br /&gt;world &amp; friends", 3}));
+    server->route("/api/about.php", R"({"lastupdate": 3, "intro": "x"})");
+    const std::string stamp = "v_key_update_nimbolo_about_info_4_en";
+    struct Case {
+        const char* what;
+        bool network;
+        double stampAgeMinutes;  // < 0: no stamp
+        std::size_t requests;    // about requests so far
+    };
+    const Case cases[] = {
+        {"offline", false, -1, 0},
+        {"checked yesterday", true, 24 * 60, 0},
+        {"checked eight days ago", true, 8 * 24 * 60, 1},
+    };
+    for (const Case& c : cases) {
+        online = c.network;
+        if (c.stampAgeMinutes < 0) Settings::standardSettings().removeObjectForKey(stamp);
+        else Settings::standardSettings().setObject(Value(Value::Date{loop.currentDate().secondsSince1970 - c.stampAgeMinutes * 60}), stamp);
+        showAbout();
+        EXPECT_EQ(about->introView()->text(), "Hello\nworld & friends") << c.what;
+        spinFor(150);
+        EXPECT_EQ(server->requestsFor("/api/about.php").size(), c.requests) << c.what;
+        navigation->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(AboutViewControllerTest, MissingIntroductionLeavesTheTextEmpty) {
+    showAbout();
+    EXPECT_EQ(about->introView()->text(), "");
+    EXPECT_TRUE(pixelNear(render(), 20, 310, QColor(200, 220, 240)));  // the background
+}
+}  // namespace
