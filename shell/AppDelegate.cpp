@@ -16,7 +16,7 @@
 #include "shell/screens/RecAppViewController.h"
 #include "shell/screens/RestView.h"
 #include "shell/screens/StartAnimationView.h"
-#include "shell/services/ShellServicesInstall.h"
+#include "shell/ShellServicesInstall.h"
 
 #include <cctype>
 

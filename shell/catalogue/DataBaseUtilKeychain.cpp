@@ -1,7 +1,7 @@
 // DataBaseUtil's shared keychain items: the theme archive, the shop link and the own ad.
 #include "shell/catalogue/DataBaseUtil.h"
 
-#include "shell/services/BackgroundJobs.h"
+#include "shell/catalogue/BackgroundJobs.h"
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/catalogue/ServerPath.h"

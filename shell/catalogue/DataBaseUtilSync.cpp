@@ -2,7 +2,7 @@
 // the image download queue and the refresh stamps.
 #include "shell/catalogue/DataBaseUtil.h"
 
-#include "shell/services/BackgroundJobs.h"
+#include "shell/catalogue/BackgroundJobs.h"
 #include "shell/catalogue/CatalogueNumbers.h"
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/FileManagerUtil.h"

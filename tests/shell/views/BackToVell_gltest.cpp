@@ -6,7 +6,7 @@
 #include "engine/core/VXTouchDispatcher.h"
 #include "platform/NotificationCenter.h"
 #include "shell/services/AudioSoundUtil.h"
-#include "shell/services/ShellServicesInstall.h"
+#include "shell/ShellServicesInstall.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>

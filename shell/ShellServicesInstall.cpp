@@ -1,4 +1,4 @@
-#include "shell/services/ShellServicesInstall.h"
+#include "shell/ShellServicesInstall.h"
 
 #include "game/ShellServices.h"
 #include "shell/services/AudioSoundUtil.h"

@@ -1,4 +1,4 @@
-#include "shell/services/BackgroundJobs.h"
+#include "shell/catalogue/BackgroundJobs.h"
 
 void BackgroundJobs::start(std::function<void()> job) {
     std::lock_guard lock(mutex_);
