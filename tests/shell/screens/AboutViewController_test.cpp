@@ -3,17 +3,18 @@
 
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
-#include "tests/shell/ScreenTestSupport.h"
+#include "tests/shell/ShellScreenFixture.h"
 
 namespace {
 using Response = HttpTestServer::Response;
 constexpr const char* kFeedback = "/api/feedback.php";
 
-class AboutViewControllerTest : public ScreenTest {
+class AboutViewControllerTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        writePicture("aboutBackground", QColor(200, 220, 240), 480, 320);
+        ShellScreenTest::SetUp();
+        startServer();
+        writePicture("aboutBackground.png", 480, 320, QColor(200, 220, 240));
         root = makeRef<UIViewController>();
         navigation = makeRef<UINavigationController>(root.get());
         window->setRootViewController(navigation.get());
@@ -24,7 +25,7 @@ protected:
         about = nullptr;
         navigation = nullptr;
         root = nullptr;
-        ScreenTest::TearDown();
+        ShellScreenTest::TearDown();
     }
     void showAbout() {
         about = makeRef<AboutViewController>();
@@ -92,7 +93,7 @@ TEST_F(AboutViewControllerTest, AcceptedPostCarriesTheFormThanksAndEmptiesBothFi
     ASSERT_EQ(server->requestsFor(kFeedback).size(), 1u);
     const HttpTestServer::Request post = server->requestsFor(kFeedback)[0];
     EXPECT_EQ(post.method, "POST");
-    const std::map<std::string, std::string> want{{"info", "a&b=c + ü"}, {"email", ""}, {"appKey", "boxapp:com.maker.box"}};
+    const std::map<std::string, std::string> want{{"info", "a&b=c + ü"}, {"email", ""}, {"appKey", kOwnKey}};
     EXPECT_EQ(post.formFields(), want);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Thanks"});
     EXPECT_EQ(analytics, std::vector<std::string>{"FeedBack_Click:en"});

@@ -4,7 +4,7 @@
 #include "shell/catalogue/ClientHelper.h"
 
 #include <filesystem>
-#include "tests/shell/HomeViewsFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 
 namespace {
 
@@ -24,7 +24,13 @@ void pickCategory(const std::string& box, const std::string& type) {
 
 }  // namespace
 
-using BoxCarViewTest = HomeViewsTest;
+class BoxCarViewTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        prepareHomeViews();
+    }
+};
 
 TEST_F(BoxCarViewTest, ShelfShowsInstalledAppsFirstInRowOrder) {
     addApp(1, 1, 2, "absent:a", 1);

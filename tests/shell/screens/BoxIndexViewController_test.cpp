@@ -22,7 +22,7 @@
 #include "shell/catalogue/SharedKeychainItems.h"
 #include "shell/screens/TmallViewController.h"
 #include "tests/platform/ui/UITestSupport.h"
-#include "tests/shell/DataBaseUtilFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,6 @@
 #include <optional>
 
 namespace {
-constexpr const char* kOwnKey = "ownbox:com.maker.ownbox";
 
 struct RecordingDelegate : BoxIndexViewDelegate {
     std::vector<std::string> keys;
@@ -51,51 +50,20 @@ protected:
     UIView* placeBanner() override { return ++bannerRequests, nullptr; }
 };
 
-class BoxIndexTest : public CatalogueTest {
+class BoxIndexTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        CatalogueTest::SetUp();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::filesystem::create_directories(bundleDir + "/en.lproj");
-        writeInfoPlist("");
-        std::ofstream(bundleDir + "/en.lproj/AppsBox.strings") << "\"networkTip\" = \"No network\";\n";
-        setenv("APPBOX_BUNDLE", bundleDir.c_str(), 1);
-        Bundle::resetMainBundle();
-        Settings::resetStandardSettings();
-        ensureUIApplication();
-        setMainScreenScale(1);
-        MainLoop::install(&loop);
-        window = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
-        window->makeKeyWindow();
-        setReachable(true);
+        ShellScreenTest::SetUp();
         quietServer();
-        URLOpener::setLauncher([this](const std::string& url) { return opened.push_back(url), true; });
     }
     void TearDown() override {
-        for (UIAlertView* alert : UIAlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(0, false);
+        dismissAlerts();
         nav = nullptr;
         box = nullptr;
-        window = nullptr;
-        loop.advance(10);
-        MainLoop::install(nullptr);
         StoreProductViewController::setLoader({});
-        URLOpener::setLauncher({});
-        Reachability::setProbe({});
-        AudioSoundUtil::purgeSharedAudioSound();
-        Settings::resetStandardSettings();
-        Bundle::resetMainBundle();
-        unsetenv("APPBOX_BUNDLE");
-        CatalogueTest::TearDown();
+        ShellScreenTest::TearDown();
     }
 
-    void writeInfoPlist(const std::string& store) {
-        std::ofstream(bundleDir + "/Info.plist")
-            << "<plist><dict><key>CFBundleIdentifier</key><string>com.maker.ownbox</string>"
-               "<key>CFBundleURLTypes</key><array><dict><key>CFBundleURLName</key><string>com.maker.ownbox</string>"
-               "<key>CFBundleURLSchemes</key><array><string>ownbox</string></array></dict></array>"
-               "<key>store</key><string>" << store << "</string></dict></plist>";
-        Bundle::resetMainBundle();
-    }
     /// Every catalogue and shop-link refresh the home screen starts is fresh, and the server is a
     /// closed local port: the tests send no requests.
     void quietServer() {
@@ -106,13 +74,7 @@ protected:
             settings.setObject(Value(loop.currentDate()), key);
         setShopHidden(true);
     }
-    void setReachable(bool reachable) {
-        Reachability::setProbe([reachable] {
-            Reachability::Statuses s;
-            s.internet = reachable ? NetworkStatus::ReachableViaWiFi : NetworkStatus::NotReachable;
-            return s;
-        });
-    }
+    void setReachable(bool reachable) { online = reachable; }
     /// The own app's row in English.
     void insertOwnApp(int box, int type) {
         insertApp("appKey, appLanguage, boxID, appType, displayvell, appServerID",
@@ -140,25 +102,15 @@ protected:
         NotificationCenter::defaultCenter().postNotification("Download_To_Appstore_Notification", nullptr,
                                                              Value(std::move(info)));
     }
-    /// Drags the pointer from `from` through each point of `path`.
-    void drag(CGPoint from, const std::vector<CGPoint>& path) {
-        window->pointerPressed(0, from, loop.now());
-        for (CGPoint p : path) window->pointerMoved(0, p, loop.now());
-        window->pointerReleased(0, path.back(), loop.now());
-    }
     int backgroundCount() const {
         int n = 0;
         for (const Ref<UIView>& v : box->view()->subviews()) n += dynamic_cast<BoxBackgroundView*>(v.get()) != nullptr;
         return n;
     }
 
-    std::string bundleDir = dir.path() + "/Bundle";
-    ManualMainLoop loop;
-    Ref<UIWindow> window;
     Ref<CountingBox> box;
     Ref<UINavigationController> nav;
     RecordingDelegate delegate;
-    std::vector<std::string> opened;
 };
 
 TEST_F(BoxIndexTest, StartUpTakesStopAndCategoryFromTheOwnRecord) {
@@ -504,7 +456,7 @@ TEST_F(BoxIndexTest, TripAdShowsItsDownloadedPictureElseTheBundlesDefault) {
         image.fill(Qt::blue);
         ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
     };
-    writePng(bundleDir + "/going.ad.default.png", 8, 4);
+    writePng(bundlePath() + "/going.ad.default.png", 8, 4);
     db->executeUpdate("INSERT INTO Vell_Ad (lang, appServerID, adPath) VALUES ('en', 0, 'en/car.going.ad.png')");
     start();
     box->carGoNextStop();
@@ -548,7 +500,7 @@ TEST_F(BoxIndexTest, DownloadAllLogsTheClickWithoutKeysAndOpensTheMakersPage) {
     EXPECT_EQ(opened, std::vector<std::string>{DataBaseUtil::kDefaultAllAppsUrl});
     std::ifstream in(Analytics::logPath());
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("\"type\":\"event\",\"event\":\"Single_App_DownAll_Click\",\"label\":\"com.maker.ownbox\"}"),
+    EXPECT_NE(log.find("\"type\":\"event\",\"event\":\"Single_App_DownAll_Click\",\"label\":\"com.maker.box\"}"),
               std::string::npos) << log;
     EXPECT_NE(log.find("\"type\":\"start\",\"client\":\"usage\""), std::string::npos);
     EXPECT_EQ(log.find("00112233445566778899aabbccddeeff"), std::string::npos) << "keys are never written";

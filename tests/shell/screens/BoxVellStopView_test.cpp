@@ -2,7 +2,7 @@
 
 #include "platform/ui/UILabel.h"
 #include "shell/services/AnalyticsHook.h"
-#include "tests/shell/HomeViewsFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace {
@@ -22,14 +22,20 @@ CGPoint centerOf(CGRect r) { return CGPointMake(r.origin.x + r.size.width / 2, r
 
 }  // namespace
 
-using BoxVellStopViewTest = HomeViewsTest;
+class BoxVellStopViewTest : public ShellScreenTest {
+protected:
+    void SetUp() override {
+        ShellScreenTest::SetUp();
+        prepareHomeViews();
+    }
+};
 
 TEST_F(BoxVellStopViewTest, BadgesCountAppsNotInstalledSmallBelowTenWideFromTen) {
     struct Case { int stop, category, notInstalled; float y; };
     const Case cases[] = {{1, 2, 0, 78}, {1, 2, 1, 78}, {1, 4, 9, 116}, {1, 3, 10, 153}, {2, 9, 99, 116}};
     int serverID = 1;
     for (const Case& c : cases) {
-        catalogue.db->executeUpdate("DELETE FROM Apps_Info", {});
+        db->executeUpdate("DELETE FROM Apps_Info", {});
         addApp(serverID++, 1, c.category, "installed:a");  // installed apps do not count
         for (int i = 0; i < c.notInstalled; ++i) addApp(serverID++, 1, c.category, "new" + std::to_string(i) + ":x");
         auto sign = makeRef<BoxVellStopView>(c.stop, 0);
@@ -74,7 +80,7 @@ TEST_F(BoxVellStopViewTest, SignButtonsPostForShelfListTripAndAbout) {
         const auto& posts = std::string(c.name) == "Box_Index_Notification" ? box.posts : change.posts;
         EXPECT_EQ(box.posts.size() + change.posts.size(), 1u);
         ASSERT_EQ(posts.size(), 1u);
-        EXPECT_EQ(posts[0].object.get(), nullptr);
+        EXPECT_EQ(posts[0].object, nullptr);
         const Value& info = posts[0].userInfo;
         EXPECT_EQ(info.count(), c.key2 ? 2u : 1u);
         EXPECT_EQ(info[c.key1].asString(), c.value1);

@@ -3,7 +3,7 @@
 #include "platform/URLOpener.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
-#include "tests/shell/HomeViewsFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace {
@@ -37,24 +37,16 @@ struct TouchCountingView : UIView {
 
 }  // namespace
 
-class CarScrollViewTest : public HomeViewsTest {
+class CarScrollViewTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        HomeViewsTest::SetUp();
-        URLOpener::setLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
+        ShellScreenTest::SetUp();
+        prepareHomeViews();
         host = makeRef<TouchCountingView>(CGRectMake(0, 0, 480, 320));
         car = makeRef<UIView>(CGRectMake(0, 0, 400, 320));
         window->addSubview(host.get());
         host->addSubview(car.get());
     }
-    void TearDown() override {
-        URLOpener::setLauncher({});
-        HomeViewsTest::TearDown();
-    }
-
     /// A strip on the car at the car's shelf frame, with its cells settled.
     Ref<CarScrollView> shelf(const std::vector<Ref<SingleApp>>& rows) {
         auto strip = makeRef<CarScrollView>(CGRectMake(20.5f, 109.5f, 312, 102), rows);
@@ -67,7 +59,6 @@ protected:
 
     Ref<TouchCountingView> host;
     Ref<UIView> car;
-    std::vector<std::string> opened;
 };
 
 TEST_F(CarScrollViewTest, CellsArePaddedToOnePageAndPageThroughTheRest) {

@@ -7,7 +7,7 @@
 #include "shell/services/AudioSoundUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/screens/RecAppCell.h"
-#include "tests/shell/ScreenTestSupport.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/AudioFixture.h"
 
 #include <QBuffer>
@@ -18,16 +18,17 @@ namespace {
 const QColor kBackground(40, 160, 60);
 const QColor kGround(150, 100, 50);
 
-class RecAppViewControllerTest : public ScreenTest {
+class RecAppViewControllerTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        writePicture("rec_app_bg", kBackground, 480, 320);
-        writePicture("rec_app_chaodi", kGround, 480, 68);
-        writePicture("defaultlogo57x57", Qt::gray, 57, 57);
-        writePicture("rec_app_wo_niu_1", Qt::yellow, 30, 25);
-        writePicture("rec_app_wo_niu_2", Qt::darkYellow, 30, 25);
-        for (int i = 1; i <= 7; ++i) writePicture("rec_app_tuo_niao_" + std::to_string(i), QColor(i * 30, 0, 0), 60, 80);
+        ShellScreenTest::SetUp();
+        startServer();
+        writePicture("rec_app_bg.png", 480, 320, kBackground);
+        writePicture("rec_app_chaodi.png", 480, 68, kGround);
+        writePicture("defaultlogo57x57.png", 57, 57, Qt::gray);
+        writePicture("rec_app_wo_niu_1.png", 30, 25, Qt::yellow);
+        writePicture("rec_app_wo_niu_2.png", 30, 25, Qt::darkYellow);
+        for (int i = 1; i <= 7; ++i) writePicture("rec_app_tuo_niao_" + std::to_string(i) + ".png", 60, 80, QColor(i * 30, 0, 0));
         root = makeRef<UIViewController>();
         navigation = makeRef<UINavigationController>(root.get());
         window->setRootViewController(navigation.get());
@@ -40,7 +41,7 @@ protected:
         // Let the snail's last leg end on this test's clock: the view animator would otherwise keep
         // the snail into the next test, whose loop reuses timer ids the snail still names.
         loop.advance(21);
-        ScreenTest::TearDown();
+        ShellScreenTest::TearDown();
     }
 
     /// A recommended app of box and category with a name, key, store id and store page.

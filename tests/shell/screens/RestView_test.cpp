@@ -6,7 +6,7 @@
 #include "platform/ui/UIViewController.h"
 #include "shell/views/AdBannerView.h"
 #include "shell/services/RestTimeScheduler.h"
-#include "tests/shell/ShellViewFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 
 #include <cstdio>
 
@@ -14,10 +14,19 @@ namespace {
 
 const QColor kDaySky(120, 200, 250), kNightSky(20, 30, 90);
 
-class RestViewTest : public ShellViewTest {
+/// A loop whose wall clock starts at date (seconds since 1970), installed while it lives; the
+/// fixture's loop comes back after it.
+struct ClockAt {
+    ClockAt(double date, ManualMainLoop& back) : clock(Value::Date{date}), back(back) { MainLoop::install(&clock); }
+    ~ClockAt() { MainLoop::install(&back); }
+    ManualMainLoop clock;
+    ManualMainLoop& back;
+};
+
+class RestViewTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ShellViewTest::SetUp();
+        ShellScreenTest::SetUp();
         writePicture("rest_1_bg.png", 48, 32, kDaySky);
         writePicture("rest_2_bg.png", 48, 32, kNightSky);
         writePicture("rest_back.png", 50, 35, Qt::red);
@@ -29,7 +38,7 @@ protected:
     void TearDown() override {
         RestTimeScheduler::setRestViewPresenter(nullptr);
         RestTimeScheduler::share()->stopRestTimer();
-        ShellViewTest::TearDown();
+        ShellScreenTest::TearDown();
     }
     void writeFrames(const char* format, int first, int last, int w, int h) {
         for (int i = first; i <= last; ++i) {
@@ -54,24 +63,25 @@ TEST_F(RestViewTest, SceneFollowsTheHourOfTheLoopClock) {
     };
     for (const Case c : {Case{7, 59, true}, Case{8, 0, false}, Case{17, 59, false}, Case{18, 0, true}, Case{0, 0, true}}) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
-        startClockAt(c.hour, c.minute);
+        ClockAt at(kMidnight + c.hour * 3600.0 + c.minute * 60.0, loop);
+        ManualMainLoop& clock = at.clock;
         EXPECT_EQ(RestView::currentHour(), c.hour);
         {
             Ref<RestView> rest = RestView::showInWindow(window.get());
             ASSERT_TRUE(rest);
             EXPECT_EQ(rest->isNight(), c.night);
-            loop->advance(2.5);  // slid in; the night panda is asleep by now
+            clock.advance(2.5);  // slid in; the night panda is asleep by now
             EXPECT_TRUE(pixelNear(render(), 460, 310, c.night ? kNightSky : kDaySky));
             EXPECT_EQ(rest->canTouch(), c.night);
             rest->goBack();
         }
-        loop->advance(1);
+        clock.advance(1);
         EXPECT_TRUE(restViews().empty());
     }
 }
 
 TEST_F(RestViewTest, OpensOnceSlidesInAndClosesOnceWithEachNotificationOnce) {
-    NotificationCounter rest(kTimeRestNotification), resume(kGameResumeNotification),
+    Heard rest(kTimeRestNotification), resume(kGameResumeNotification),
         restart(RestTimeScheduler::kRestartNotification);
     RestView::installPresenter();
     LogCapture log;
@@ -79,31 +89,31 @@ TEST_F(RestViewTest, OpensOnceSlidesInAndClosesOnceWithEachNotificationOnce) {
     RestTimeScheduler::share()->showRestView();  // the delayed call and a direct one
     ASSERT_EQ(restViews().size(), 1u);
     RestView* shown = restViews().front();
-    EXPECT_EQ(rest.count, 1);
-    EXPECT_EQ(rest.object, shown);
+    EXPECT_EQ(rest.count(), 1);
+    EXPECT_EQ(rest.posts.back().object, shown);
     EXPECT_EQ(shown->presentationState().center.x, -240);
-    loop->advance(0.25);
+    loop.advance(0.25);
     EXPECT_GT(shown->presentationState().center.x, -240);
     EXPECT_LT(shown->presentationState().center.x, 240);
-    loop->advance(0.25);
+    loop.advance(0.25);
     EXPECT_EQ(shown->presentationState().center, CGPointMake(240, 160));
 
     tap(CGPointMake(35, 27));  // the back button
     tap(CGPointMake(35, 27));
     NotificationCenter::defaultCenter().postNotification(RestView::kBackToGameNotification);
     shown->goBack();
-    EXPECT_EQ(resume.count, 1);
-    EXPECT_EQ(resume.object, shown);
-    EXPECT_EQ(restart.count, 1);
+    EXPECT_EQ(resume.count(), 1);
+    EXPECT_EQ(resume.posts.back().object, shown);
+    EXPECT_EQ(restart.count(), 1);
     EXPECT_FALSE(RestTimeScheduler::share()->showingRestPage());  // counting again
-    loop->advance(0.6);
+    loop.advance(0.6);
     EXPECT_TRUE(restViews().empty());
-    loop->advance(3);  // running panda moves hold the screen until they end
+    loop.advance(3);  // running panda moves hold the screen until they end
     EXPECT_NE(log.text().find("release restView ---- "), std::string::npos);
 
     RestTimeScheduler::share()->showRestView();  // the next rest opens a new screen
     ASSERT_EQ(restViews().size(), 1u);
-    EXPECT_EQ(rest.count, 2);
+    EXPECT_EQ(rest.count(), 2);
     restViews().front()->goBack();
     EXPECT_FALSE(RestTimeScheduler::share()->showingRestPage());
 }
@@ -114,12 +124,12 @@ TEST_F(RestViewTest, DayPandaWalksToItsRestPoseThenSpeaksWhenTouched) {
     EXPECT_FALSE(rest->isNight());
     EXPECT_EQ(panda->center(), CGPointMake(188, 228));
     EXPECT_EQ(panda->animationImages().size(), 12u);
-    loop->advance(1.21);
+    loop.advance(1.21);
     EXPECT_EQ(rest->animationNum(), 1);
     EXPECT_EQ(panda->animationImages().size(), 4u);  // frames 13 to 16
     tap(CGPointMake(400, 42));                       // touches are not accepted yet
     EXPECT_EQ(panda->animationImages().size(), 4u);
-    loop->advance(0.4 + 1.4);
+    loop.advance(0.4 + 1.4);
     EXPECT_EQ(rest->animationNum(), 3);
     EXPECT_TRUE(rest->canTouch());
     EXPECT_EQ(panda->center(), CGPointMake(220, 228));
@@ -129,21 +139,21 @@ TEST_F(RestViewTest, DayPandaWalksToItsRestPoseThenSpeaksWhenTouched) {
     tap(CGPointMake(400, 42));  // the cloud
     EXPECT_EQ(panda->animationImages().size(), 12u);  // frames 37 and 38, six times
     const double speech = rest->restSound() ? rest->restSound()->duration() : 0;
-    loop->advance(speech + 1.05);
+    loop.advance(speech + 1.05);
     EXPECT_EQ(panda->animationImages().size(), 21u);  // back to the rest pose
 }
 
 TEST_F(RestViewTest, ATapWhileSlidingOutNeverLeavesTheScreenStuck) {
     Ref<RestView> rest = RestView::showInWindow(window.get());
-    loop->advance(5);
+    loop.advance(5);
     ASSERT_TRUE(rest->canTouch());
     rest->goBack();
-    loop->advance(0.1);
+    loop.advance(0.1);
     const CGRect panda = rest->panda()->presentationFrame();
     tap(CGPointMake(CGRectGetMidX(panda), CGRectGetMidY(panda)));
     tap(CGPointMake(400, 42));
     EXPECT_FALSE(rest->canTouch());
-    loop->advance(0.5);
+    loop.advance(0.5);
     EXPECT_EQ(rest->superview(), nullptr);
 }
 
@@ -170,7 +180,7 @@ TEST_F(RestViewTest, BorrowsTheBannerAndGivesItBackToItsController) {
     EXPECT_EQ(back->superview(), host->view());
     EXPECT_EQ(back->frame(), CGRectMake(10, 200, 468, 60));
     EXPECT_TRUE(back->isHidden());
-    loop->advance(1);
+    loop.advance(1);
 
     // The host changes while the screen is up: the banner is not given back to the old one.
     rest = RestView::showInWindow(window.get());

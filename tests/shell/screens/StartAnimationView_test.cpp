@@ -3,7 +3,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/ui/UINavigationController.h"
 #include "shell/catalogue/SharedKeychainItems.h"
-#include "tests/shell/ShellViewFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/ZipFixture.h"
 
@@ -17,10 +17,10 @@ namespace {
 const CGRect kBoardStart = CGRectMake(130, -130, 220, 120);  // the shipped geometry's board frame
 const CGRect kPanda1Lookup = CGRectMake(65, 190, 90, 100);
 
-class StartAnimationViewTest : public ShellViewTest {
+class StartAnimationViewTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ShellViewTest::SetUp();
+        ShellScreenTest::SetUp();
         StartAnimationView::resetSequenceForTesting();
         theme = StartAnimationView::themeFolder();
         fs::create_directories(theme);
@@ -29,14 +29,14 @@ protected:
         ASSERT_FALSE(points.empty());
         writeTheme(points);
         // The theme was checked a moment ago: the delayed server check stays quiet.
-        SharedKeychainItems::themeItem("en").setTime(loop->currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
+        SharedKeychainItems::themeItem("en").setTime(loop.currentDate().secondsSince1970, KeychainItemWrapper::Field::Description);
         root = makeRef<UIViewController>();
         navigation = makeRef<UINavigationController>(root.get());
         window->setRootViewController(navigation.get());
     }
     void TearDown() override {
         StartAnimationView::resetSequenceForTesting();
-        ShellViewTest::TearDown();
+        ShellScreenTest::TearDown();
     }
     /// A theme folder with every picture, the English board and jingle, and the given geometry.
     void writeTheme(const std::string& geometry) {
@@ -54,7 +54,7 @@ protected:
         writePicture(theme + "/start_bg_en.png", 48, 32, Qt::cyan);
         ASSERT_TRUE(writeToneWav(theme + "/start_animation_en.mp3", 200));
     }
-    void advanceTo(double t) { loop->advance(t - loop->now()); }
+    void advanceTo(double t) { loop.advance(t - loop.now()); }
     Ref<StartAnimationView> show() {
         Ref<StartAnimationView> view = StartAnimationView::showAnimateInRootNavigation(navigation.get());
         EXPECT_TRUE(view);
@@ -128,7 +128,7 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_TRUE(view->isBouncing());
     float highest = 0, lowest = 1000;
     for (int tick = 0; tick < 12; ++tick) {
-        loop->advance(0.05);
+        loop.advance(0.05);
         highest = std::max(highest, view->board()->frame().size.height);
         lowest = std::min(lowest, view->board()->frame().size.height);
         EXPECT_FLOAT_EQ(CGRectGetMaxY(view->board()->frame()), 230 + 60);  // the bottom edge stays
@@ -152,13 +152,13 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_EQ(view->superview(), nullptr);
 
     Ref<StartAnimationView> second = show();
-    advanceTo(loop->now() + 2.5);
+    advanceTo(loop.now() + 2.5);
     EXPECT_EQ(StartAnimationView::stepCount(), 4);  // past its three steps: nothing more happens
     EXPECT_EQ(second->panda1()->center(), CGPointMake(110, 240));  // the end of its jump
     EXPECT_EQ(second->panda1()->animationImages().size(), 11u);   // still the jump frames
     EXPECT_EQ(second->board()->frame(), kBoardStart);
     EXPECT_FALSE(second->heart());
-    advanceTo(loop->now() + 3.6);
+    advanceTo(loop.now() + 3.6);
     EXPECT_EQ(second->superview(), nullptr);
 }
 
@@ -186,7 +186,7 @@ TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         StartAnimationView::resetSequenceForTesting();
-        const double start = loop->now();
+        const double start = loop.now();
         Ref<StartAnimationView> view = show();
         advanceTo(start + c.pushAt);
         EXPECT_EQ(view->isBouncing(), c.steps == 2);
@@ -257,7 +257,7 @@ TEST_F(StartAnimationViewTest, DamagedThemesStillEndTheAnimation) {
         writeTheme(points);
         c.damage();
         StartAnimationView::resetSequenceForTesting();
-        const double start = loop->now();
+        const double start = loop.now();
         LogCapture log;
         Ref<StartAnimationView> view = show();
         ASSERT_TRUE(view);

@@ -5,7 +5,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shell/services/RestTimeScheduler.h"
 #include "shell/catalogue/SharedKeychainItems.h"
-#include "tests/shell/ScreenTestSupport.h"
+#include "tests/shell/ShellScreenFixture.h"
 
 namespace {
 const QColor kToolbar(90, 90, 200);
@@ -14,15 +14,16 @@ std::string page(const std::string& title) {
     return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
 }
 
-class TmallViewControllerTest : public ScreenTest {
+class TmallViewControllerTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        writePicture("tmall_toolbar", kToolbar, 480, 40);
-        writePicture("tmall_bg", Qt::white, 480, 320);
-        for (int i = 1; i <= 5; ++i) writePicture("tmall_welcome_" + std::to_string(i), QColor(i * 40, 0, 0), 220, 165);
+        ShellScreenTest::SetUp();
+        startServer();
+        writePicture("tmall_toolbar.png", 480, 40, kToolbar);
+        writePicture("tmall_bg.png", 480, 320, Qt::white);
+        for (int i = 1; i <= 5; ++i) writePicture("tmall_welcome_" + std::to_string(i) + ".png", 220, 165, QColor(i * 40, 0, 0));
         for (const char* name : {"tmall_back_on", "tmall_next_on", "tmall_refresh_on", "tmall_home_on", "tmall_close_on"})
-            writePicture(name, Qt::black, 30, 26);
+            writePicture(std::string(name) + ".png", 30, 26, Qt::black);
         server->route("/a.html", HttpTestServer::Response{200, page("Page A"), "text/html"});
         server->route("/b.html", HttpTestServer::Response{200, page("Page B"), "text/html"});
         root = makeRef<UIViewController>();
@@ -35,7 +36,7 @@ protected:
         shop = nullptr;
         root = nullptr;
         NotificationCenter::defaultCenter().removeObserver(this);
-        ScreenTest::TearDown();
+        ShellScreenTest::TearDown();
     }
 
     std::string url(const char* path) const { return server->baseUrl() + path; }

@@ -8,7 +8,7 @@
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/SharedKeychainItems.h"
 #include "shell/views/VellAdView.h"
-#include "tests/shell/ShellViewFixture.h"
+#include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/SourceDir.h"
 
 #include <QBuffer>
@@ -20,32 +20,16 @@
 namespace {
 
 using Field = KeychainItemWrapper::Field;
-constexpr const char* kOwnKey = "nimbolo:com.example.box";
 
-class VantroAdUtilTest : public ShellViewTest {
+class VantroAdUtilTest : public ShellScreenTest {
 protected:
     void SetUp() override {
-        ShellViewTest::SetUp();
-        writeInfoPlist("");
+        ShellScreenTest::SetUp();
         for (const char* banner : {"ad_banner_320x50.png", "ad_banner_468x60.png", "ad_banner_728x90.png"})
             writePicture(banner, 32, 5, Qt::yellow);
-        std::ifstream in(std::string(kAppBoxSourceDir) + "/resources/catalogue/schema.sql");
-        const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        db = std::make_unique<SqliteDatabase>(dbPath);
-        ASSERT_TRUE(db->open(SqliteDatabase::OpenMode::ReadWriteCreate));
-        ASSERT_TRUE(db->executeStatements(schema));
-        DataBaseUtil::setEnvironment({[this] { return dbPath; }, [] { return std::string("en"); }, {}});
+        DataBaseUtil::setEnvironment({[this] { return path; }, [] { return std::string("en"); }, {}});
         host = makeRef<UIViewController>();
         window->setRootViewController(host.get());
-        URLOpener::setLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    void TearDown() override {
-        URLOpener::setLauncher({});
-        DataBaseUtil::setEnvironment({});
-        ShellViewTest::TearDown();
     }
     /// The application's own record with its ad columns.
     void ownRecord(const char* adShow, const char* adType, const char* adFrameShow = "0", const char* adFrameType = "1") {
@@ -60,7 +44,7 @@ protected:
         KeychainItemWrapper item = SharedKeychainItems::ownAdItem("en");
         item.setFieldValue(reply, Field::Comment);
         item.setFieldValue(Value(picture), Field::Label);
-        item.setFieldValue(KeychainItemWrapper::timeText(loop->currentDate().secondsSince1970), Field::Description);
+        item.setFieldValue(KeychainItemWrapper::timeText(loop.currentDate().secondsSince1970), Field::Description);
         ASSERT_TRUE(item.writeToKeychain());
     }
     /// A PNG of w x h noisy pixels (it compresses badly), padded with zero bytes to at least size.
@@ -79,10 +63,7 @@ protected:
     }
     static VantroAdUtil* ads() { return VantroAdUtil::shareVantroAdUtil(); }
 
-    std::string dbPath = home.path() + "/apps.sqlite";
-    std::unique_ptr<SqliteDatabase> db;
     Ref<UIViewController> host;
-    std::vector<std::string> opened;
 };
 
 TEST_F(VantroAdUtilTest, RecordAndStoreDecideWhetherABannerShows) {
@@ -176,14 +157,14 @@ TEST_F(VantroAdUtilTest, MediationBannerTakesTheReceivedAdsSizeInPlace) {
         ads()->setRootViewController(nullptr);
         auto* banner = dynamic_cast<AdBannerView*>(ads()->requestADViewWithSize(1, host.get(), CGPointMake(6, 7)));
         ASSERT_TRUE(banner);
-        loop->advance(1);
+        loop.advance(1);
         banner->setActualAdSize(c.actual);
         ads()->adViewDidReceiveAd(banner);
         EXPECT_EQ(banner->frame(), (CGRect{{6, 7}, c.shown}));
         EXPECT_TRUE(banner->isPresentationAnimating());
-        loop->advance(0.69);
+        loop.advance(0.69);
         EXPECT_TRUE(banner->isPresentationAnimating());  // 0.7 s
-        loop->advance(0.05);
+        loop.advance(0.05);
         EXPECT_FALSE(banner->isPresentationAnimating());
     }
     EXPECT_FALSE(ads()->adGpsMode());
@@ -250,7 +231,7 @@ TEST_F(VantroAdUtilTest, OwnAdShowsOnlyWhenVisibleWithALargeEnoughPicture) {
 }
 
 TEST_F(VantroAdUtilTest, TappingTheUnfoldedOwnAdOpensOnlyWebAddresses) {
-    NotificationCounter shop(kTmallWebviewNotification);
+    Heard shop(kTmallWebviewNotification);
     struct Case {
         bool folded, inApp;
         const char* url;
@@ -269,19 +250,19 @@ TEST_F(VantroAdUtilTest, TappingTheUnfoldedOwnAdOpensOnlyWebAddresses) {
     Ref<UIImage> picture = solidImage(20, 6, Qt::blue);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        shop.count = 0;
+        shop.posts.clear();
         opened.clear();
         Ref<VellAdView> ad = VellAdView::viewWithImage(picture.get(), host->view(), CGRectMake(100, 100, 200, 60));
         ad->setOpenInApp(c.inApp);
         ad->setVellAdUrl(c.url);
         ad->setHidden(c.folded);
-        loop->advance(0.2);
+        loop.advance(0.2);
         EXPECT_FALSE(ad->isHidden());  // only the picture folds
         EXPECT_EQ(ad->imageView()->frame(), c.folded ? CGRectMake(0, 30, 200, 0) : CGRectMake(0, 0, 200, 60));
         tap(CGPointMake(200, 130));
-        EXPECT_EQ(shop.count, c.shopPosts);
+        EXPECT_EQ(shop.count(), c.shopPosts);
         if (c.shopPosts) {
-            EXPECT_EQ(shop.userInfo.stringValue(), c.url);
+            EXPECT_EQ(shop.posts.back().userInfo.stringValue(), c.url);
         }
         EXPECT_EQ(opened, c.browser);
         ad->removeFromSuperview();
