@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What each language adds to an app's line: its code, the maker's name before the short name,
+// What each language adds to an app's line: its code, the maker's name before the short name
+// (none in Japanese, where the name alone fits beside the detail panel's close button),
 // the word for a free app, and the columns of its short name and description in apps.tsv.
 struct Language {
     const char* code;
@@ -34,7 +35,7 @@ const Language kLanguages[] = {
     { "en", "Nimbolo ", "Free", 2, 16 },
     { "zh-Hans", "尼波罗", "免费", 13, 17 },
     { "zh-Hant", "尼波羅", "免費", 14, 18 },
-    { "ja", "ニンボロ ", "無料", 15, 19 },
+    { "ja", "", "無料", 15, 19 },
 };
 constexpr size_t kColumns = 20;
 enum Column { Id = 0, Box = 3, Category, Display, StoreId, IsNew, Version, Price, Size, Displayvell, AppKey };

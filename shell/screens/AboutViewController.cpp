@@ -62,8 +62,7 @@ void AboutViewController::loadView() {
     makeForm();
     root->addSubview(submitButton_.get());
     addIntroduction(root.get(), language);
-    Ref<UILabel> notice = clearLabel("\u00A9 " + appsBoxString("nimboloName") + ". All rights reserved.",
-                                     CGRectMake(50, 300, 400, 20), 12);
+    Ref<UILabel> notice = clearLabel(appsBoxString("nimboloLegal"), CGRectMake(50, 300, 400, 20), 12);
     notice->setTextAlignment(UITextAlignment::Center);
     root->addSubview(notice.get());
     root->addSubview(email_.get());  // the fields lie on top of everything

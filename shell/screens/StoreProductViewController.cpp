@@ -9,6 +9,7 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
+#include "shell/services/AppsBoxStrings.h"
 
 namespace {
 StoreProductViewController::Loader& installedLoader() {
@@ -89,9 +90,9 @@ void StoreProductViewController::loadView() {
     root->addSubview(name);
     root->addSubview(details);
     root->addSubview(info);
-    Ref<UIButton> store = textButton(CGRectMake(20, 266, 200, 36), "View in Store", UIColor::colorWithRed(0.1f, 0.45f, 0.9f, 1));
+    Ref<UIButton> store = textButton(CGRectMake(20, 266, 200, 36), appsBoxString("productStore"), UIColor::colorWithRed(0.1f, 0.45f, 0.9f, 1));
     store->addAction([this](UIControl*) { openStorePage(); }, UIControlEventTouchUpInside);
-    Ref<UIButton> close = textButton(CGRectMake(360, 266, 100, 36), "Done", UIColor::grayColor());
+    Ref<UIButton> close = textButton(CGRectMake(360, 266, 100, 36), appsBoxString("productDone"), UIColor::grayColor());
     close->addAction([this](UIControl*) { done(); }, UIControlEventTouchUpInside);
     root->addSubview(store);
     root->addSubview(close);

@@ -1,10 +1,10 @@
 #pragma once
 // The store product sheet stand-in: a modal page with an app's details from the catalogue (logo,
-// name, price, size, description) and two buttons, one that opens the app's store address in the
-// desktop browser and "Done", which tells the delegate that the user is finished. A product is
-// loaded by its store item id: the catalogue row of that store id in the current language whose
-// store address is an http(s) page; the completion always comes later on the main loop, never
-// inside the load call. Main thread only.
+// name, price, size, description) and two buttons titled from the "AppsBox" table: "productStore"
+// opens the app's store address in the desktop browser, "productDone" tells the delegate that the
+// user is finished. A product is loaded by its store item id: the catalogue row of that store id
+// in the current language whose store address is an http(s) page; the completion always comes
+// later on the main loop, never inside the load call. Main thread only.
 #include "platform/ui/UIViewController.h"
 #include "shell/catalogue/SingleApp.h"
 
