@@ -249,13 +249,23 @@ void RecAppViewController::showStoreSheet(const std::string& storeID, const std:
 
 void RecAppViewController::storeSheetLoaded(UIViewController* sheet, bool loaded) {
     if (!sheet || sheet != storeSheet_.get()) return;
-    if (loaded) {
+    if (loaded && isInFront()) {
         presentModalViewController(sheet, true);
         return;
     }
     storeSheet_ = nullptr;
     ProgressHUD::hideHUDForView(view(), true);
+    if (loaded) {
+        // A sheet presented by a list that is leaving would stay over the screen below it.
+        vxLog("RecAppViewController: the product sheet is dropped, the list is no longer in front");
+        return;
+    }
     makeRef<UIAlertView>("Oh,I'm sorry!", "There was a problem displaying the app", nullptr, "Ok")->show();
+}
+
+bool RecAppViewController::isInFront() {
+    if (UINavigationController* navigation = navigationController()) return navigation->visibleViewController() == this;
+    return view()->window() != nullptr;
 }
 
 void RecAppViewController::productViewControllerDidFinish(UIViewController* sheet) {

@@ -84,7 +84,10 @@ private:
     /// its store page (url).
     void openApp(const std::string& name, const std::string& key, const std::string& storeID, const std::string& url);
     void showStoreSheet(const std::string& storeID, const std::string& url);
+    /// Presents a loaded sheet while the list is in front; drops it once the list is leaving.
     void storeSheetLoaded(UIViewController* sheet, bool loaded);
+    /// True while the list is its navigation's visible controller (or, outside one, in a window).
+    bool isInFront();
     void fillCell(RecAppCell* cell, std::size_t row);
 
     int32_t boxID_ = 0;                     // the box whose list is shown

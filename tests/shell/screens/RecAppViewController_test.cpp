@@ -7,6 +7,7 @@
 #include "shell/services/AudioSoundUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/screens/RecAppCell.h"
+#include "shell/screens/StoreProductViewController.h"
 #include "tests/shell/ScreenTestSupport.h"
 #include "tests/support/AudioFixture.h"
 
@@ -34,6 +35,7 @@ protected:
     }
     void TearDown() override {
         RecAppViewController::setStoreSheetProvider({});
+        StoreProductViewController::setLoader({});
         list = nullptr;
         navigation = nullptr;
         root = nullptr;
@@ -239,6 +241,34 @@ TEST_F(RecAppViewControllerTest, ProductSheetShowsWhenLoadedAndAlertsWhenNot) {
     loop.advance(0.5);
     EXPECT_EQ(list->modalViewController(), nullptr);
     EXPECT_FALSE(ProgressHUD::HUDForView(screen) && ProgressHUD::HUDForView(screen)->isShowing());
+}
+
+TEST_F(RecAppViewControllerTest, ASheetThatLoadsWhileTheListSlidesAwayIsDropped) {
+    std::function<void(Ref<SingleApp>)> pendingLoad;
+    StoreProductViewController::setLoader([&](int64_t, std::function<void(Ref<SingleApp>)> done) { pendingLoad = std::move(done); });
+    RecAppViewController::setStoreSheetProvider(
+        [](int64_t storeID, std::function<void(bool)> loaded, std::function<void()> didFinish) -> Ref<UIViewController> {
+            Ref<StoreProductViewController> sheet = makeRef<StoreProductViewController>();
+            sheet->setFinishHandler(std::move(didFinish));
+            sheet->loadProductWithParameters(storeID, [loaded = std::move(loaded)](bool result, const std::string&) { loaded(result); });
+            return sheet;
+        });
+    insertRec(1, 5, "Zoo", "zoo:com.maker.zoo", "4242");
+    showList(1);
+    list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, 0});
+    ASSERT_TRUE(pendingLoad);
+
+    tap({440, 22});      // back: the list slides away for 0.35 s
+    loop.advance(0.1);
+    pendingLoad(makeRef<SingleApp>());
+    pendingLoad = nullptr;
+    loop.advance(1);
+    list = nullptr;      // the navigation let go of the list: it is freed here
+
+    EXPECT_EQ(navigation->visibleViewController(), root.get());
+    EXPECT_EQ(window->subviews().size(), 1u) << "nothing covers the home screen";
+    EXPECT_EQ(window->subviews().front().get(), navigation->view());
+    tap({410, 284});     // where the sheet's done button would be
 }
 
 TEST_F(RecAppViewControllerTest, SnailWalksToTheTurnInTwentySecondsTurnsAndWalksBack) {
