@@ -13,7 +13,6 @@
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/services/GameBannerService.h"
 #include "shell/screens/GameViewController.h"
-#include "shell/screens/RecAppViewController.h"
 #include "shell/screens/RestView.h"
 #include "shell/screens/StartAnimationView.h"
 #include "shell/ShellServicesInstall.h"
@@ -68,15 +67,6 @@ void AppDelegate::connectBoxServices() {
         return nullptr;
     });
     AnalyticsHook::setRecorder({&Analytics::event, &Analytics::beginPage, &Analytics::endPage});
-    RecAppViewController::setStoreSheetProvider(
-        [](int64_t storeID, std::function<void(bool)> loaded, std::function<void()> didFinish) -> Ref<UIViewController> {
-            Ref<StoreProductViewController> sheet = makeRef<StoreProductViewController>();
-            sheet->setFinishHandler(std::move(didFinish));
-            sheet->loadProductWithParameters(storeID, [loaded = std::move(loaded)](bool result, const std::string&) {
-                if (loaded) loaded(result);
-            });
-            return sheet;
-        });
 }
 
 void AppDelegate::openKey(const std::string&, bool animated) {

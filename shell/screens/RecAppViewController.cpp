@@ -13,6 +13,7 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
+#include "shell/views/AppLogo.h"
 #include "shell/views/ImageUtil.h"
 #include "shell/screens/RecAppCell.h"
 
@@ -26,11 +27,6 @@ constexpr CGPoint kSnailTurn{385, 18};   // right end of the walk
 constexpr double kSnailLeg = 20.0;       // seconds per leg
 constexpr CGPoint kOstrichCenter{435, 260};
 constexpr const char* kCellIdentifier = "Cell";
-
-RecAppViewController::StoreSheetProvider& storeSheetProvider() {
-    static RecAppViewController::StoreSheetProvider provider;
-    return provider;
-}
 
 Ref<UIImageView> imageViewAt(const char* name, CGRect frame) {
     Ref<UIImageView> view = makeRef<UIImageView>(frame);
@@ -68,12 +64,11 @@ Ref<UIImage> roundedLogo(const std::string& relativePath) {
 }
 }  // namespace
 
-void RecAppViewController::setStoreSheetProvider(StoreSheetProvider provider) { storeSheetProvider() = std::move(provider); }
-
 RecAppViewController::RecAppViewController() = default;
 
 RecAppViewController::~RecAppViewController() {
     *alive_ = false;
+    if (storeSheet_) storeSheet_->setDelegate(nullptr);
     if (recAppTableView_) {
         recAppTableView_->setDataSource(nullptr);
         recAppTableView_->setDelegate(nullptr);
@@ -177,13 +172,8 @@ void RecAppViewController::fillCell(RecAppCell* cell, std::size_t row) {
     if (logoScale_ != mainScreenScale()) logos_.clear(), logoScale_ = mainScreenScale();
     if (logos_.size() < dataList_.size()) logos_.resize(dataList_.size());
     if (!logos_[row]) logos_[row] = roundedLogo(app->appLogo());
-    Ref<UIImage> logo = logos_[row];
-    if (!logo) {
-        logo = UIImage::imageNamed("defaultlogo57x57");
-        if (!app->appServerLogoUrl().empty() && !app->appLogo().empty())
-            DataBaseUtil::shareDataBaseUtil()->downloadAppServerImage(app->appServerID(), app->appServerLogoUrl(),
-                                                                      app->appLogo());
-    }
+    Ref<UIImage> logo = logos_[row] ? logos_[row]
+                                    : AppLogo::fallback(app->appLogo(), app->appServerLogoUrl(), app->appServerID());
     cell->iconView()->setImage(logo.get());
     cell->nameLabel()->setText(app->appName());
     cell->priceLabel()->setText(appsBoxString("appPrice") + ":" + app->appPrice());
@@ -216,49 +206,49 @@ void RecAppViewController::openApp(const std::string& name, const std::string& k
         URLOpener::openURL(key);
         return;
     }
-    if (!storeID.empty() && storeSheetProvider()) {
-        showStoreSheet(storeID, url);
+    if (!storeID.empty() && StoreProductViewController::isAvailable()) {
+        showStoreSheet(storeID);
         return;
     }
     URLOpener::openURL(url);
 }
 
-void RecAppViewController::showStoreSheet(const std::string& storeID, const std::string& url) {
+void RecAppViewController::showStoreSheet(const std::string& storeID) {
     if (storeSheet_) return;  // one sheet at a time
     ProgressHUD::showHUDAddedTo(view(), true);
     view()->bringSubviewToFront(backButton_.get());
-    // The sheet's calls reach this list only while it lives: the sheet may outlast it.
+    storeSheet_ = makeRef<StoreProductViewController>();
+    storeSheet_->setDelegate(this);
+    // The load keeps the sheet alive until its completion, which reaches this list only while it lives.
     std::weak_ptr<bool> alive = alive_;
-    auto sheetHolder = std::make_shared<UIViewController*>(nullptr);
-    Ref<UIViewController> sheet = storeSheetProvider()(
-        parseLongLong(storeID),
-        [this, alive, sheetHolder](bool loaded) {
-            if (auto live = alive.lock(); live && *live) storeSheetLoaded(*sheetHolder, loaded);
-        },
-        [this, alive, sheetHolder] {
-            if (auto live = alive.lock(); live && *live) productViewControllerDidFinish(*sheetHolder);
-        });
-    if (!sheet) {
-        ProgressHUD::hideHUDForView(view(), true);
-        URLOpener::openURL(url);
-        return;
-    }
-    *sheetHolder = sheet.get();
-    storeSheet_ = sheet;
+    StoreProductViewController* sheet = storeSheet_.get();
+    sheet->loadProductWithParameters(parseLongLong(storeID), [this, alive, sheet](bool loaded, const std::string&) {
+        if (auto live = alive.lock(); live && *live) storeSheetLoaded(sheet, loaded);
+    });
 }
 
-void RecAppViewController::storeSheetLoaded(UIViewController* sheet, bool loaded) {
+void RecAppViewController::storeSheetLoaded(StoreProductViewController* sheet, bool loaded) {
     if (!sheet || sheet != storeSheet_.get()) return;
-    if (loaded) {
+    if (loaded && isInFront()) {
         presentModalViewController(sheet, true);
         return;
     }
     storeSheet_ = nullptr;
     ProgressHUD::hideHUDForView(view(), true);
+    if (loaded) {
+        // A sheet presented by a list that is leaving would stay over the screen below it.
+        vxLog("RecAppViewController: the product sheet is dropped, the list is no longer in front");
+        return;
+    }
     makeRef<UIAlertView>("Oh,I'm sorry!", "There was a problem displaying the app", nullptr, "Ok")->show();
 }
 
-void RecAppViewController::productViewControllerDidFinish(UIViewController* sheet) {
+bool RecAppViewController::isInFront() {
+    if (UINavigationController* navigation = navigationController()) return navigation->visibleViewController() == this;
+    return view()->window() != nullptr;
+}
+
+void RecAppViewController::productViewControllerDidFinish(StoreProductViewController* sheet) {
     if (!sheet || sheet != storeSheet_.get()) return;
     ProgressHUD::hideHUDForView(view(), true);
     if (modalViewController() == sheet) dismissModalViewControllerAnimated(true);

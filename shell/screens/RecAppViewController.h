@@ -10,26 +10,20 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 #include "shell/catalogue/SingleApp.h"
+#include "shell/screens/StoreProductViewController.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class RecAppCell;
 
-class RecAppViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class RecAppViewController : public UIViewController,
+                             public UITableViewDataSource,
+                             public UITableViewDelegate,
+                             public StoreProductViewControllerDelegate {
 public:
-    /// How the list asks for a store product sheet: the sheet for the store item identifier, which
-    /// calls loaded(true or false) once its product has loaded or failed (never from inside the
-    /// call) and didFinish() when the user closes it. Null when sheets are not offered.
-    using StoreSheetProvider = std::function<Ref<UIViewController>(
-        int64_t storeItemID, std::function<void(bool loaded)> loaded, std::function<void()> didFinish)>;
-    /// Installs the product sheet (process-wide); an empty provider means no sheet is offered and
-    /// apps without an installed copy open their store page.
-    static void setStoreSheetProvider(StoreSheetProvider provider);
-
     RecAppViewController();
     ~RecAppViewController() override;
 
@@ -59,7 +53,7 @@ public:
     /// The download button of a row: opens the app it carries.
     void goToAppStore(Object* sender);
     /// The product sheet was closed: hides the progress indicator and dismisses the sheet.
-    void productViewControllerDidFinish(UIViewController* sheet);
+    void productViewControllerDidFinish(StoreProductViewController* sheet) override;
 
     /// The list turns with the device, between the two landscape orientations only.
     bool shouldAutorotate() const { return true; }
@@ -75,7 +69,7 @@ public:
     UIImageView* tuoNiao() const { return tuoNiao_.get(); }
 
     /// The product sheet being loaded or shown, or null.
-    UIViewController* storeSheet() const { return storeSheet_.get(); }
+    StoreProductViewController* storeSheet() const { return storeSheet_.get(); }
 
 private:
     /// The two backgrounds (taking touches) and the table over them.
@@ -83,8 +77,11 @@ private:
     /// Opens an app: the app itself (key) when installed, else its product sheet (storeID), else
     /// its store page (url).
     void openApp(const std::string& name, const std::string& key, const std::string& storeID, const std::string& url);
-    void showStoreSheet(const std::string& storeID, const std::string& url);
-    void storeSheetLoaded(UIViewController* sheet, bool loaded);
+    void showStoreSheet(const std::string& storeID);
+    /// Presents a loaded sheet while the list is in front; drops it once the list is leaving.
+    void storeSheetLoaded(StoreProductViewController* sheet, bool loaded);
+    /// True while the list is its navigation's visible controller (or, outside one, in a window).
+    bool isInFront();
     void fillCell(RecAppCell* cell, std::size_t row);
 
     int32_t boxID_ = 0;                     // the box whose list is shown
@@ -95,7 +92,7 @@ private:
     Ref<UIButton> backButton_;              // pops the list
     Ref<UIImageView> woniu_;                // the snail
     Ref<UIImageView> tuoNiao_;              // the ostrich
-    Ref<UIViewController> storeSheet_;      // the product sheet in flight
+    Ref<StoreProductViewController> storeSheet_;  // the product sheet in flight
     bool walking_ = false;                  // the snail's walk goes on
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the controller is gone
 };

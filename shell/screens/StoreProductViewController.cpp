@@ -10,6 +10,7 @@
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/services/AppsBoxStrings.h"
+#include "shell/views/AppLogo.h"
 
 namespace {
 StoreProductViewController::Loader& installedLoader() {
@@ -71,7 +72,6 @@ bool StoreProductViewController::openStorePage() {
 
 void StoreProductViewController::done() {
     if (delegate_) delegate_->productViewControllerDidFinish(this);
-    else if (finishHandler_) finishHandler_();
 }
 
 void StoreProductViewController::loadView() {
@@ -107,7 +107,7 @@ void StoreProductViewController::showProduct() {
     info_->setText(FileManagerUtil::replaceCodeString(product_->appInfo()));
     for (const Ref<UIView>& old : std::vector<Ref<UIView>>(logoHolder_->subviews())) old->removeFromSuperview();
     Ref<UIImage> image = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(product_->appLogo()));
-    if (!image) image = UIImage::imageNamed("defaultlogo57x57.png");
+    if (!image) image = AppLogo::defaultLogo();
     Ref<UIImageView> logo = makeRef<UIImageView>(image.get());
     logo->setFrame(CGRectMake(0, 0, 57, 57));
     logoHolder_->addSubview(logo);

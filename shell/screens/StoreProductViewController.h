@@ -41,10 +41,8 @@ public:
     SingleApp* product() const { return product_.get(); }
     /// Opens the product's store address in the desktop browser; false when it is not a web page.
     bool openStorePage();
-    /// Tells the delegate (else the finish handler) that the user is finished.
+    /// Tells the delegate, if any, that the user is finished.
     void done();
-    /// Called by done() when there is no delegate.
-    void setFinishHandler(std::function<void()> handler) { finishHandler_ = std::move(handler); }
 
     StoreProductViewControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(StoreProductViewControllerDelegate* delegate) { delegate_ = delegate; }
@@ -55,7 +53,6 @@ private:
     void showProduct();
 
     StoreProductViewControllerDelegate* delegate_ = nullptr;  // not retained
-    std::function<void()> finishHandler_;                     // told when there is no delegate
     Ref<SingleApp> product_;                                  // the loaded app
     UILabel* name_ = nullptr;                                 // owned by the view tree
     UILabel* details_ = nullptr;                              // price and size; owned by the view tree

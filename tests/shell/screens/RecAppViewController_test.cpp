@@ -7,6 +7,7 @@
 #include "shell/services/AudioSoundUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/screens/RecAppCell.h"
+#include "shell/screens/StoreProductViewController.h"
 #include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/AudioFixture.h"
 
@@ -34,7 +35,8 @@ protected:
         window->setRootViewController(navigation.get());
     }
     void TearDown() override {
-        RecAppViewController::setStoreSheetProvider({});
+        StoreProductViewController::setLoader({});
+        pendingLoad = nullptr;
         list = nullptr;
         navigation = nullptr;
         root = nullptr;
@@ -52,6 +54,20 @@ protected:
                   {static_cast<int64_t>(++serverID), "en", box, std::to_string(type), display, 0, key, name, "Free",
                    "12 MB", "2.1", "Fun &amp; games", "https://store.example/" + name, std::move(storeID)});
     }
+    /// Product loads wait in pendingLoad (their store ids in loads) until the test ends them.
+    void holdProductLoads() {
+        StoreProductViewController::setLoader([this](int64_t id, std::function<void(Ref<SingleApp>)> done) {
+            loads.push_back(id);
+            pendingLoad = std::move(done);
+        });
+    }
+    /// Ends the waiting load with product (null: not found).
+    void endLoad(Ref<SingleApp> product) {
+        ASSERT_TRUE(pendingLoad);
+        auto done = std::move(pendingLoad);
+        pendingLoad = nullptr;
+        done(std::move(product));
+    }
     /// Pushes a list of box and lets the slide end.
     void showList(int box) {
         list = makeRef<RecAppViewController>();
@@ -68,6 +84,8 @@ protected:
     }
 
     int serverID = 0;
+    std::vector<int64_t> loads;
+    std::function<void(Ref<SingleApp>)> pendingLoad;
     Ref<UIViewController> root;
     Ref<UINavigationController> navigation;
     Ref<RecAppViewController> list;
@@ -159,11 +177,7 @@ TEST_F(RecAppViewControllerTest, MissingLogoShowsTheDefaultAndAsksForOneDownload
 
 TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElseTheStorePage) {
     installScheme("zooapp");
-    std::vector<int64_t> sheets;
-    RecAppViewController::setStoreSheetProvider([&](int64_t id, std::function<void(bool)>, std::function<void()>) {
-        sheets.push_back(id);
-        return Ref<UIViewController>();  // no sheet: the request is all this test looks at
-    });
+    holdProductLoads();
     insertRec(1, 5, "Installed", "zooapp:com.maker.zoo", "123", 1);
     insertRec(1, 5, "ZeroId", "farm:com.maker.farm", "0", 2);
     insertRec(1, 5, "EmptyId", "farm:com.maker.farm2", "", 3);
@@ -177,18 +191,22 @@ TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElse
     };
     const Case cases[] = {
         {"installed", {"zooapp:com.maker.zoo"}, {}},
-        {"store id 0", {"https://store.example/ZeroId"}, {0}},  // the sheet was asked for; no sheet came
+        {"store id 0", {}, {0}},
         {"empty store id", {"https://store.example/EmptyId"}, {}},
         {"null store id", {"https://store.example/NullId"}, {}},
     };
     for (int i = 0; i < 4; ++i) {
         for (bool byButton : {false, true}) {
             opened.clear();
-            sheets.clear();
+            loads.clear();
             if (byButton) row(i)->downButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
             else list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, i});
             EXPECT_EQ(opened, cases[i].opened) << cases[i].what << (byButton ? " (button)" : " (row)");
-            EXPECT_EQ(sheets, cases[i].sheets) << cases[i].what << (byButton ? " (button)" : " (row)");
+            EXPECT_EQ(loads, cases[i].sheets) << cases[i].what << (byButton ? " (button)" : " (row)");
+            if (pendingLoad) {  // the sheet fails, so the next one may load
+                endLoad(nullptr);
+                dismissAlerts();
+            }
         }
     }
 
@@ -200,23 +218,10 @@ TEST_F(RecAppViewControllerTest, RowAndButtonOpenTheInstalledAppElseTheSheetElse
     tap({200, 100});
     tap({11.5f + 342, 30 + 19});
     EXPECT_EQ(opened, (std::vector<std::string>{"zooapp:com.maker.zoo", "zooapp:com.maker.zoo"}));
-
-    RecAppViewController::setStoreSheetProvider({});
-    opened.clear();
-    list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, 1});
-    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/ZeroId"});  // no sheets offered
 }
 
 TEST_F(RecAppViewControllerTest, ProductSheetShowsWhenLoadedAndAlertsWhenNot) {
-    Ref<UIViewController> sheet;
-    std::function<void(bool)> loaded;
-    std::function<void()> finished;
-    RecAppViewController::setStoreSheetProvider([&](int64_t, std::function<void(bool)> l, std::function<void()> f) {
-        sheet = makeRef<UIViewController>();
-        loaded = std::move(l);
-        finished = std::move(f);
-        return sheet;
-    });
+    holdProductLoads();
     insertRec(1, 5, "Zoo", "zoo:com.maker.zoo", "4242");
     showList(1);
     UIView* screen = list->view();
@@ -224,7 +229,7 @@ TEST_F(RecAppViewControllerTest, ProductSheetShowsWhenLoadedAndAlertsWhenNot) {
     list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, 0});
     ASSERT_NE(ProgressHUD::HUDForView(screen), nullptr);
     EXPECT_EQ(screen->subviews().back().get(), list->backButton());  // above the indicator
-    loaded(false);
+    endLoad(nullptr);
     loop.advance(0.5);
     EXPECT_EQ(ProgressHUD::HUDForView(screen) && ProgressHUD::HUDForView(screen)->isShowing(), false);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"There was a problem displaying the app"});
@@ -234,12 +239,34 @@ TEST_F(RecAppViewControllerTest, ProductSheetShowsWhenLoadedAndAlertsWhenNot) {
     dismissAlerts();
 
     list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, 0});
-    loaded(true);
+    EXPECT_EQ(loads, (std::vector<int64_t>{4242, 4242}));
+    Ref<StoreProductViewController> sheet(list->storeSheet());
+    endLoad(makeRef<SingleApp>());
     EXPECT_EQ(list->modalViewController(), sheet.get());
-    finished();
+    EXPECT_EQ(sheet->delegate(), list.get());
+    loop.advance(0.5);
+    tap({410, 284});  // the sheet's done button
     loop.advance(0.5);
     EXPECT_EQ(list->modalViewController(), nullptr);
     EXPECT_FALSE(ProgressHUD::HUDForView(screen) && ProgressHUD::HUDForView(screen)->isShowing());
+}
+
+TEST_F(RecAppViewControllerTest, ASheetThatLoadsWhileTheListSlidesAwayIsDropped) {
+    holdProductLoads();
+    insertRec(1, 5, "Zoo", "zoo:com.maker.zoo", "4242");
+    showList(1);
+    list->tableViewDidSelectRowAtIndexPath(list->recAppTableView(), {0, 0});
+
+    tap({440, 22});      // back: the list slides away for 0.35 s
+    loop.advance(0.1);
+    endLoad(makeRef<SingleApp>());
+    loop.advance(1);
+    list = nullptr;      // the navigation let go of the list: it is freed here
+
+    EXPECT_EQ(navigation->visibleViewController(), root.get());
+    EXPECT_EQ(window->subviews().size(), 1u) << "nothing covers the home screen";
+    EXPECT_EQ(window->subviews().front().get(), navigation->view());
+    tap({410, 284});     // where the sheet's done button would be
 }
 
 TEST_F(RecAppViewControllerTest, SnailWalksToTheTurnInTwentySecondsTurnsAndWalksBack) {
