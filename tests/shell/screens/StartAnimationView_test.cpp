@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -160,6 +161,42 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_FALSE(second->heart());
     advanceTo(loop->now() + 3.6);
     EXPECT_EQ(second->superview(), nullptr);
+}
+
+// A theme's board may have any height: the bounce reaches 15 above and 5 below it and is back
+// at rest after 8 ticks, with its bottom edge kept.
+TEST_F(StartAnimationViewTest, TheBoardBouncesTheSameForFractionalHeights) {
+    const std::string board = "<string>{{130, -130}, {220, 120}}</string>";
+    for (const float height : {120.0f, 120.7f, 10.2f, 55.55f}) {
+        SCOPED_TRACE(height);
+        std::string text = points;
+        std::ostringstream sized;
+        sized << "<string>{{130, -130}, {220, " << height << "}}</string>";
+        text.replace(text.find(board), board.size(), sized.str());
+        std::ofstream(theme + "/points.plist") << text;
+        StartAnimationView::resetSequenceForTesting();
+        const double start = loop->now();
+        Ref<StartAnimationView> view = show();
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->boardInitRect().size.height, height);
+        advanceTo(start + 1.72);  // the board landed and bounces
+        ASSERT_TRUE(view->isBouncing());
+        const float bottom = CGRectGetMaxY(view->board()->frame());
+        float highest = height, lowest = height;
+        int ticks = 0;
+        for (; view->isBouncing() && ticks < 20; ++ticks) {
+            loop->advance(0.05);
+            const CGRect frame = view->board()->frame();
+            highest = std::max(highest, frame.size.height);
+            lowest = std::min(lowest, frame.size.height);
+            EXPECT_NEAR(CGRectGetMaxY(frame), bottom, 1e-3);
+        }
+        EXPECT_EQ(ticks, 8);
+        EXPECT_NEAR(highest, height + 15, 1e-3);
+        EXPECT_NEAR(lowest, height - 5, 1e-3);
+        EXPECT_EQ(view->board()->frame().size.height, height);  // exactly at rest
+        advanceTo(start + 6.2);
+    }
 }
 
 TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchive) {
