@@ -148,7 +148,7 @@ Ref<StartAnimationView> StartAnimationView::showAnimateInRootNavigation(UINaviga
     MainLoop::current().performAfterDelay(themes, kThemeCheckDelay,
                                           [] { DataBaseUtil::shareDataBaseUtil()->checkWallpaperFromWifi(); });
     if (!fs::is_directory(themeFolder()))
-        FileManagerUtil::unZipArchiveFile(FileManagerUtil::getFileAtMainBundlePath("nimbolo.zip"), themeFolder());
+        FileManagerUtil::unZipArchiveFileToNewFolder(FileManagerUtil::getFileAtMainBundlePath("nimbolo.zip"), themeFolder());
     UIViewController* visible = navigation ? navigation->visibleViewController() : nullptr;
     if (!visible) return nullptr;
     Ref<StartAnimationView> view = create<StartAnimationView>(&StartAnimationView::initWithRootController, navigation);

@@ -11,6 +11,11 @@
 #include <iterator>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -208,6 +213,38 @@ TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchiv
     EXPECT_TRUE(fs::is_regular_file(theme + "/points.plist"));
     EXPECT_EQ(view->boardInitRect(), kBoardStart);
     EXPECT_TRUE(view->board()->image());
+}
+
+// A first start killed while it unpacks the theme (its file size limit is met at a large entry
+// in the middle of the archive) leaves no half folder behind: the next start unpacks it whole.
+TEST_F(StartAnimationViewTest, AFirstStartKilledWhileUnpackingTheThemeIsRepairedByTheNext) {
+    std::vector<ZipMember> members{{"points.plist", points}, {"start_board_en.png", readFile(theme + "/start_board_en.png")}};
+    for (const char* kind : {"jump_1_", "jump_2_", "look_1_", "look_2_"})
+        for (int i = 1; i <= 3; ++i) {
+            const std::string name = std::string("start_panda_") + kind + std::to_string(i) + ".png";
+            members.push_back({name, readFile(theme + "/" + name)});
+        }
+    members.insert(members.begin() + 7, {"start_animation_en.mp3", std::string(256 * 1024, '\x7f')});
+    fs::remove_all(theme);
+    ASSERT_TRUE(writeZip(bundlePath() + "/nimbolo.zip", members));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{64 * 1024, 64 * 1024}, none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &small);  // writing the jingle kills the process
+        StartAnimationView::showAnimateInRootNavigation(nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the first start was not killed: " << status;
+
+    Ref<StartAnimationView> view = show();
+    ASSERT_TRUE(view);
+    for (const ZipMember& m : members) EXPECT_TRUE(readFile(theme + "/" + m.name) == m.bytes) << m.name;
+    EXPECT_EQ(view->boardInitRect(), kBoardStart);
 }
 
 TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
