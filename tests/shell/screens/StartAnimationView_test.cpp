@@ -288,6 +288,24 @@ TEST_F(StartAnimationViewTest, ANavigationFreedBeforeItsNextStepIsNotAskedAgain)
     EXPECT_EQ(StartAnimationView::stepCount(), 0);
 }
 
+// The application object goes early in the launch: the navigation controller is freed while the
+// screen under the animation lives on (its own delayed calls hold it). No later step reads the
+// freed controller; the animation removes itself at its next step.
+TEST_F(StartAnimationViewTest, ANavigationFreedWhileItsScreenLivesOnIsNotReadAgain) {
+    Ref<StartAnimationView> view = show();
+    MainLoop::current().performAfterDelay(root.get(), 3.0, [screen = root] { screen->view(); });
+    advanceTo(0.05);
+    window->setRootViewController(nullptr);
+    navigation = nullptr;
+    root = nullptr;
+    ASSERT_NE(view->superview(), nullptr) << "the screen view still holds the animation";
+    advanceTo(0.15);
+    EXPECT_FALSE(view->jumpPlayer());
+    EXPECT_EQ(StartAnimationView::stepCount(), 0);
+    advanceTo(8);
+    EXPECT_EQ(view->superview(), nullptr);
+}
+
 // Without geometry nothing moves, but every move still lasts its time, so the steps keep theirs.
 TEST_F(StartAnimationViewTest, WithoutGeometryTheStepsKeepTheirTimes) {
     fs::remove(theme + "/points.plist");
