@@ -140,6 +140,23 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite) {
     return true;
 }
 
+bool ZipArchive::unzipFileToNewFolder(const std::string& folder) {
+    fs::path target(folder);
+    if (!target.has_filename()) target = target.parent_path();  // "a/b/" names "a/b"
+    std::error_code error;
+    if (target.empty() || fs::symlink_status(target, error).type() != fs::file_type::not_found) {
+        vxLog("ZipArchive: \"%s\" is not a new folder, nothing unpacked", folder.c_str());
+        return false;
+    }
+    const fs::path staging = target.string() + ".unzipping";
+    fs::remove_all(staging, error);
+    if (!unzipFileTo(staging.string(), true) || ::rename(staging.c_str(), target.c_str()) != 0) {
+        fs::remove_all(staging, error);
+        return false;
+    }
+    return true;
+}
+
 // Reads every entry's name, attributes and size before anything is written: the entry count and
 // the declared sizes are held to the archive limits.
 bool ZipArchive::checkEntries() {

@@ -22,6 +22,11 @@ public:
     /// the entries break the count or size limits (nothing is written then), an entry is encrypted,
     /// corrupt or larger than it declared, or a file cannot be written (entries written before stay).
     bool unzipFileTo(const std::string& folder, bool overwrite);
+    /// Unpacks every entry into folder, which must not exist yet, so that it appears only whole:
+    /// the entries go into "<folder>.unzipping" beside it (first cleared of what a killed unpack
+    /// left there), which is renamed to folder once every entry is written. False, with folder
+    /// still missing and nothing left beside it, when folder exists or the unpack fails.
+    bool unzipFileToNewFolder(const std::string& folder);
     /// Closes the archive; false when none was open.
     bool unzipCloseFile();
 

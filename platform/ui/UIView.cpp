@@ -28,6 +28,12 @@ CGAffineTransform placement(const UIView::State& s, CGPoint anchor) {
 }
 
 CGRect frameOf(const UIView::State& s, CGPoint anchor) {
+    // Without a transform the frame keeps the bounds' size as set: a size rebuilt from the moved
+    // corners would come back rounded (a height of 120.7 read as 120.69998).
+    if (CGAffineTransformIsIdentity(s.transform)) {
+        const CGSize size = s.bounds.size;
+        return CGRectStandardize({{s.center.x - anchor.x * size.width, s.center.y - anchor.y * size.height}, size});
+    }
     CGRect local = {s.bounds.origin, s.bounds.size};
     return CGRectApplyAffineTransform(local, placement(s, anchor));
 }

@@ -8,8 +8,8 @@
 //
 // Geometry is in points with y downward. `center` is where the layer's anchor point sits in
 // the superview's bounds coordinates; `frame` is derived from center, bounds size, anchor and
-// transform. Children are not clipped unless clipsToBounds is set. A superview retains its
-// subviews. Main thread only.
+// transform (without a transform it reads back the size exactly as it was set). Children are
+// not clipped unless clipsToBounds is set. A superview retains its subviews. Main thread only.
 #include "platform/Geometry.h"
 #include "platform/Selector.h"
 #include "platform/ui/UIKitTypes.h"

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,16 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Opens the archive, runs unpack on it and logs the result; false without a log when it cannot be opened.
+bool unZipLogged(const std::string& zipPath, const std::function<bool(ZipArchive&)>& unpack) {
+    ZipArchive zip;
+    if (!zip.unzipOpenFile(zipPath)) return false;
+    bool ok = unpack(zip);
+    vxLog(ok ? "unzip success............." : "unzip fail................");
+    zip.unzipCloseFile();
+    return ok;
+}
 
 }  // namespace
 
@@ -78,12 +89,11 @@ void FileManagerUtil::deleteFileOfDocument(const std::string& name) {
 }
 
 bool FileManagerUtil::unZipArchiveFile(const std::string& zipPath, const std::string& toPath) {
-    ZipArchive zip;
-    if (!zip.unzipOpenFile(zipPath)) return false;
-    bool ok = zip.unzipFileTo(toPath, true);
-    vxLog(ok ? "unzip success............." : "unzip fail................");
-    zip.unzipCloseFile();
-    return ok;
+    return unZipLogged(zipPath, [&toPath](ZipArchive& zip) { return zip.unzipFileTo(toPath, true); });
+}
+
+bool FileManagerUtil::unZipArchiveFileToNewFolder(const std::string& zipPath, const std::string& toPath) {
+    return unZipLogged(zipPath, [&toPath](ZipArchive& zip) { return zip.unzipFileToNewFolder(toPath); });
 }
 
 std::string FileManagerUtil::replaceCodeString(const std::string& text) {

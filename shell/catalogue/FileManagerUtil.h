@@ -35,6 +35,9 @@ public:
     /// "unzip fail................". An entry that would land outside the folder fails the whole
     /// unpack before anything is written.
     static bool unZipArchiveFile(const std::string& zipPath, const std::string& toPath);
+    /// The same for a folder that does not exist yet, which appears only once every entry is
+    /// unpacked: a failed or killed unpack leaves it missing, so the next attempt starts afresh.
+    static bool unZipArchiveFileToNewFolder(const std::string& zipPath, const std::string& toPath);
     /// The text with the HTML entities &lt;br /&gt;, &quot;, &nbsp;, &lt;, &gt;, &amp;, &#039; and
     /// &#39; replaced in that order, each over the result of the one before.
     static std::string replaceCodeString(const std::string& text);

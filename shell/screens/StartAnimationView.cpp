@@ -148,7 +148,7 @@ Ref<StartAnimationView> StartAnimationView::showAnimateInRootNavigation(UINaviga
     MainLoop::current().performAfterDelay(themes, kThemeCheckDelay,
                                           [] { DataBaseUtil::shareDataBaseUtil()->checkWallpaperFromWifi(); });
     if (!fs::is_directory(themeFolder()))
-        FileManagerUtil::unZipArchiveFile(FileManagerUtil::getFileAtMainBundlePath("nimbolo.zip"), themeFolder());
+        FileManagerUtil::unZipArchiveFileToNewFolder(FileManagerUtil::getFileAtMainBundlePath("nimbolo.zip"), themeFolder());
     UIViewController* visible = navigation ? navigation->visibleViewController() : nullptr;
     if (!visible) return nullptr;
     Ref<StartAnimationView> view = create<StartAnimationView>(&StartAnimationView::initWithRootController, navigation);
@@ -241,10 +241,12 @@ std::vector<CGPoint> StartAnimationView::pointsForKey(const std::string& key) co
 
 
 bool StartAnimationView::stillShown() {
-    // The navigation controller is not retained: it is asked only while this view is in a tree,
-    // since a freed controller has let go of the screen view this one sits on.
-    UIViewController* visible = !removed_ && superview() && rootNavigation_ ? rootNavigation_->visibleViewController() : nullptr;
-    if (visible && superview() == visible->view()) return true;
+    // The navigation controller is not retained and may be gone while the screen view under this
+    // one lives on, so it is reached only through links that freed controllers clear: from that
+    // view to its controller, and from the controller to its navigation controller.
+    UIViewController* screen = !removed_ && superview() ? superview()->viewController() : nullptr;
+    UINavigationController* navigation = screen ? screen->navigationController() : nullptr;
+    if (navigation && navigation == rootNavigation_ && navigation->visibleViewController() == screen) return true;
     removeFromSuper();
     return false;
 }

@@ -6,9 +6,11 @@
 // for the whole process, so a second animation in one process plays only the jump.
 //
 // Every step first checks that the view is still a direct child of the navigation controller's
-// visible view and removes the view instead when it is not (a screen was pushed over it). The
-// view removes itself once, also without a jingle; a point list with an odd number of points is
-// refused whole (read as empty), never read past its end. Main thread only.
+// visible view and removes the view instead when it is not (a screen was pushed over it, or the
+// controllers are gone). The navigation controller is not retained and is never read through
+// the remembered pointer, only reached from the screen view this view sits on. The view removes
+// itself once, also without a jingle; a point list with an odd number of points is refused whole
+// (read as empty), never read past its end. Main thread only.
 #include "platform/Geometry.h"
 #include "platform/Value.h"
 #include "platform/ui/UIImageView.h"
@@ -57,6 +59,7 @@ public:
     /// Swallows touches while shown.
     void touchesBegan(const UITouchSet&, UIEvent*) override {}
 
+    /// The navigation controller given at start (not retained: it may be gone, compare it only).
     UINavigationController* rootNavigation() const { return rootNavigation_; }
     void setRootNavigation(UINavigationController* navigation) { rootNavigation_ = navigation; }
 

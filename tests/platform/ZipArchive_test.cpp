@@ -8,6 +8,11 @@
 
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,6 +49,51 @@ TEST(ZipArchive, UnpacksFilesAndFoldersAndOverwritesOnlyWhenAsked) {
     // no temporary files are left beside the unpacked ones
     for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/out"))
         EXPECT_EQ(entry.path().string().find(".unzip-"), std::string::npos) << entry.path();
+}
+
+// The process is killed half way through unpacking a new folder (its file size limit is met at
+// the large entry): the folder stays missing, and the next unpack makes it whole.
+TEST(ZipArchive, ANewFolderKilledWhileUnpackingIsMissingUntilAnUnpackCompletesIt) {
+    ScratchDir dir;
+    std::vector<ZipMember> members;
+    for (int i = 0; i < 20; ++i) members.push_back({"frame_" + std::to_string(i) + ".png", std::string(100, char('a' + i))});
+    members.insert(members.begin() + 10, {"sub/large.bin", std::string(64 * 1024, 'x')});
+    const std::string zip = dir.path() + "/theme.zip";
+    ASSERT_TRUE(writeZip(zip, members));
+    const std::string folder = dir.path() + "/Caches/en";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{16 * 1024, 16 * 1024}, none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &small);  // writing the large entry kills the process
+        ZipArchive archive;
+        ::_exit(archive.unzipOpenFile(zip) && archive.unzipFileToNewFolder(folder) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the unpack was not killed: " << status;
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::exists(folder + ".unzipping/frame_0.png")) << "killed half way";
+
+    ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(zip));
+    ASSERT_TRUE(archive.unzipFileToNewFolder(folder + "/"));
+    for (const ZipMember& m : members) EXPECT_TRUE(readFile(folder + "/" + m.name) == m.bytes) << m.name;
+    EXPECT_FALSE(fs::exists(folder + ".unzipping"));
+
+    // An existing folder is left as it is, and a failed unpack leaves nothing behind.
+    LogCapture log;
+    fs::remove(folder + "/frame_0.png");
+    EXPECT_FALSE(archive.unzipFileToNewFolder(folder));
+    EXPECT_FALSE(fs::exists(folder + "/frame_0.png"));
+    EXPECT_NE(log.text().find("not a new folder"), std::string::npos);
+    ASSERT_TRUE(writeZip(zip, {{"good.txt", "g"}, {"good.txt/under", "a file is not a folder"}}));
+    ASSERT_TRUE(archive.unzipOpenFile(zip));
+    EXPECT_FALSE(archive.unzipFileToNewFolder(dir.path() + "/other"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/other"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/other.unzipping"));
 }
 
 TEST(ZipArchive, MissingAndNonZipFilesDoNotOpen) {

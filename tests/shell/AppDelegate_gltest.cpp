@@ -18,12 +18,17 @@
 #include "shell/services/AudioSoundUtil.h"
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/screens/GameViewController.h"
+#include "shell/screens/StartAnimationView.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/support/GLApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -102,6 +107,42 @@ TEST_F(AppDelegateTest, GameOpensGoesBackToTheBoxAndOpensAgainWithAFreshEngine) 
         EXPECT_EQ(previousView->retainCount(), 1u) << "only this test still holds the old GL view";
         EXPECT_EQ(delegate->box()->view()->window(), delegate->window()) << "the home screen is back";
     }
+}
+
+// A store build (Info.plist "store" set) stays on the home screen with the launch animation over
+// it. Its application object is freed 0.05 s into the launch: no step of the animation or the home
+// screen timed after that reads the controllers that went with it, and the animation goes.
+TEST_F(AppDelegateTest, AStoreBuildFreedEarlyInItsLaunchLeavesNoStepReadingWhatWent) {
+    ScratchDir store;
+    const std::string real = Bundle::mainBundle().bundlePath();
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+        if (entry.path().filename() != "Info.plist")
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(store.path()) / entry.path().filename());
+    std::ifstream in(real + "/Info.plist");
+    std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t empty = info.find("<string></string>", info.find("<key>store</key>"));
+    ASSERT_NE(empty, std::string::npos) << "the bundle's Info.plist names no store";
+    info.replace(empty, 17, "<string>shop1</string>");
+    store.write("Info.plist", info);
+    ScopedEnv storeBundle{"APPBOX_BUNDLE", store.path()};
+    Bundle::resetMainBundle();
+    // Freed before the jump, while the board bounces, while the heart shows, during the fade.
+    for (const double freedAt : {0.05, 1.8, 2.5, 5.5}) {
+        SCOPED_TRACE(freedAt);
+        StartAnimationView::resetSequenceForTesting();
+        delegate = makeRef<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+        ASSERT_EQ(delegate->game(), nullptr) << "a store build stays on the home screen";
+        loop.advance(freedAt);
+        const int steps = StartAnimationView::stepCount();
+        {
+            GLContextGuard guard;
+            delegate = nullptr;
+        }
+        loop.advance(8);
+        EXPECT_EQ(StartAnimationView::stepCount(), steps) << "no step after the application went";
+    }
+    Bundle::resetMainBundle();
 }
 
 }  // namespace

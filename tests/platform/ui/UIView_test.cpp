@@ -57,6 +57,26 @@ TEST_F(UIViewTest, FrameCenterBoundsAnchorAndTransformAgree) {
     expectRect(v->frame(), 10, 20, 100, 50);
 }
 
+TEST_F(UIViewTest, AFrameWithoutTransformReadsBackTheSizeThatWasSet) {
+    const CGRect frames[] = {CGRectMake(130, -130, 220, 120.7f), CGRectMake(0.1f, 0.2f, 33.3f, 0.7f),
+                             CGRectMake(-1000.3f, 400.9f, 10.2f, 777.7f), CGRectMake(479.9f, 319.9f, 0.01f, 1e-3f)};
+    for (const CGRect& set : frames) {
+        for (const CGPoint anchor : {CGPointMake(0.5f, 0.5f), CGPointMake(0.5f, 0), CGPointMake(0.3f, 0.9f)}) {
+            SCOPED_TRACE(testing::Message() << set.size.width << " x " << set.size.height << " anchor " << anchor.x
+                                            << ", " << anchor.y);
+            Ref<UIView> v = makeRef<UIView>();
+            v->setAnchorPoint(anchor);
+            v->setFrame(set);
+            const CGRect read = v->frame();
+            EXPECT_EQ(read.size.width, set.size.width);
+            EXPECT_EQ(read.size.height, set.size.height);
+            EXPECT_NEAR(read.origin.x, set.origin.x, 1e-3);  // the centre in between rounds
+            EXPECT_NEAR(read.origin.y, set.origin.y, 1e-3);
+            EXPECT_EQ(v->presentationFrame().size.height, set.size.height);
+        }
+    }
+}
+
 TEST_F(UIViewTest, ConvertsPointsThroughOffsetsTransformsAndScrolledBounds) {
     Ref<UIView> parent = makeRef<UIView>(CGRectMake(100, 100, 200, 100));
     Ref<UIView> child = makeRef<UIView>(CGRectMake(10, 10, 20, 20));

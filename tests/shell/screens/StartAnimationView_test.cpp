@@ -9,6 +9,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -162,6 +168,42 @@ TEST_F(StartAnimationViewTest, FirstAnimationRunsEveryStepAndASecondOnlyTheJump)
     EXPECT_EQ(second->superview(), nullptr);
 }
 
+// A theme's board may have any height: the bounce reaches 15 above and 5 below it and is back
+// at rest after 8 ticks, with its bottom edge kept.
+TEST_F(StartAnimationViewTest, TheBoardBouncesTheSameForFractionalHeights) {
+    const std::string board = "<string>{{130, -130}, {220, 120}}</string>";
+    for (const float height : {120.0f, 120.7f, 10.2f, 55.55f}) {
+        SCOPED_TRACE(height);
+        std::string text = points;
+        std::ostringstream sized;
+        sized << "<string>{{130, -130}, {220, " << height << "}}</string>";
+        text.replace(text.find(board), board.size(), sized.str());
+        std::ofstream(theme + "/points.plist") << text;
+        StartAnimationView::resetSequenceForTesting();
+        const double start = loop->now();
+        Ref<StartAnimationView> view = show();
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->boardInitRect().size.height, height);
+        advanceTo(start + 1.72);  // the board landed and bounces
+        ASSERT_TRUE(view->isBouncing());
+        const float bottom = CGRectGetMaxY(view->board()->frame());
+        float highest = height, lowest = height;
+        int ticks = 0;
+        for (; view->isBouncing() && ticks < 20; ++ticks) {
+            loop->advance(0.05);
+            const CGRect frame = view->board()->frame();
+            highest = std::max(highest, frame.size.height);
+            lowest = std::min(lowest, frame.size.height);
+            EXPECT_NEAR(CGRectGetMaxY(frame), bottom, 1e-3);
+        }
+        EXPECT_EQ(ticks, 8);
+        EXPECT_NEAR(highest, height + 15, 1e-3);
+        EXPECT_NEAR(lowest, height - 5, 1e-3);
+        EXPECT_EQ(view->board()->frame().size.height, height);  // exactly at rest
+        advanceTo(start + 6.2);
+    }
+}
+
 TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchive) {
     const std::string board = readFile(theme + "/start_board_en.png");
     fs::remove_all(theme);
@@ -171,6 +213,38 @@ TEST_F(StartAnimationViewTest, AMissingThemeFolderIsUnpackedFromTheBundlesArchiv
     EXPECT_TRUE(fs::is_regular_file(theme + "/points.plist"));
     EXPECT_EQ(view->boardInitRect(), kBoardStart);
     EXPECT_TRUE(view->board()->image());
+}
+
+// A first start killed while it unpacks the theme (its file size limit is met at a large entry
+// in the middle of the archive) leaves no half folder behind: the next start unpacks it whole.
+TEST_F(StartAnimationViewTest, AFirstStartKilledWhileUnpackingTheThemeIsRepairedByTheNext) {
+    std::vector<ZipMember> members{{"points.plist", points}, {"start_board_en.png", readFile(theme + "/start_board_en.png")}};
+    for (const char* kind : {"jump_1_", "jump_2_", "look_1_", "look_2_"})
+        for (int i = 1; i <= 3; ++i) {
+            const std::string name = std::string("start_panda_") + kind + std::to_string(i) + ".png";
+            members.push_back({name, readFile(theme + "/" + name)});
+        }
+    members.insert(members.begin() + 7, {"start_animation_en.mp3", std::string(256 * 1024, '\x7f')});
+    fs::remove_all(theme);
+    ASSERT_TRUE(writeZip(bundlePath() + "/nimbolo.zip", members));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{64 * 1024, 64 * 1024}, none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &small);  // writing the jingle kills the process
+        StartAnimationView::showAnimateInRootNavigation(nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the first start was not killed: " << status;
+
+    Ref<StartAnimationView> view = show();
+    ASSERT_TRUE(view);
+    for (const ZipMember& m : members) EXPECT_TRUE(readFile(theme + "/" + m.name) == m.bytes) << m.name;
+    EXPECT_EQ(view->boardInitRect(), kBoardStart);
 }
 
 TEST_F(StartAnimationViewTest, AScreenPushedOverItRemovesItAtItsNextStep) {
@@ -212,6 +286,24 @@ TEST_F(StartAnimationViewTest, ANavigationFreedBeforeItsNextStepIsNotAskedAgain)
     EXPECT_FALSE(view->jumpPlayer());
     advanceTo(6);
     EXPECT_EQ(StartAnimationView::stepCount(), 0);
+}
+
+// The application object goes early in the launch: the navigation controller is freed while the
+// screen under the animation lives on (its own delayed calls hold it). No later step reads the
+// freed controller; the animation removes itself at its next step.
+TEST_F(StartAnimationViewTest, ANavigationFreedWhileItsScreenLivesOnIsNotReadAgain) {
+    Ref<StartAnimationView> view = show();
+    MainLoop::current().performAfterDelay(root.get(), 3.0, [screen = root] { screen->view(); });
+    advanceTo(0.05);
+    window->setRootViewController(nullptr);
+    navigation = nullptr;
+    root = nullptr;
+    ASSERT_NE(view->superview(), nullptr) << "the screen view still holds the animation";
+    advanceTo(0.15);
+    EXPECT_FALSE(view->jumpPlayer());
+    EXPECT_EQ(StartAnimationView::stepCount(), 0);
+    advanceTo(8);
+    EXPECT_EQ(view->superview(), nullptr);
 }
 
 // Without geometry nothing moves, but every move still lasts its time, so the steps keep theirs.
