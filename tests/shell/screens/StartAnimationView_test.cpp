@@ -180,7 +180,7 @@ TEST_F(StartAnimationViewTest, TheBoardBouncesTheSameForFractionalHeights) {
         text.replace(text.find(board), board.size(), sized.str());
         std::ofstream(theme + "/points.plist") << text;
         StartAnimationView::resetSequenceForTesting();
-        const double start = loop->now();
+        const double start = loop.now();
         Ref<StartAnimationView> view = show();
         ASSERT_TRUE(view);
         ASSERT_EQ(view->boardInitRect().size.height, height);
@@ -190,7 +190,7 @@ TEST_F(StartAnimationViewTest, TheBoardBouncesTheSameForFractionalHeights) {
         float highest = height, lowest = height;
         int ticks = 0;
         for (; view->isBouncing() && ticks < 20; ++ticks) {
-            loop->advance(0.05);
+            loop.advance(0.05);
             const CGRect frame = view->board()->frame();
             highest = std::max(highest, frame.size.height);
             lowest = std::min(lowest, frame.size.height);
