@@ -169,10 +169,17 @@ void TmallViewController::webViewDidStartLoad(UIWebView*) {
     vxLog("webViewDidStartLoad");
     updateHistoryButtons();
     if (panda_) return;
-    Ref<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    hud->setUserInteractionEnabled(false);
+    showProgressOverlay();
     activityView_->startAnimating();
     titleItem_->setText(tmallWebView_->stringByEvaluatingJavaScriptFromString("document.title"));
+}
+
+void TmallViewController::showProgressOverlay() {
+    // A load that cuts another short ends the first without a callback, so the first load's
+    // overlay (shown or still fading out) is shown again instead of stacking a second one.
+    if (ProgressHUD* hud = ProgressHUD::HUDForView(view())) return hud->show(true);
+    Ref<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    hud->setUserInteractionEnabled(false);
 }
 
 void TmallViewController::webViewDidFinishLoad(UIWebView* webView) {

@@ -80,6 +80,8 @@ private:
     /// The page title label.
     void addTitle(UIView* root);
     void updateHistoryButtons();
+    /// Shows the one progress overlay of the browser, touches passing through it.
+    void showProgressOverlay();
 
     Ref<UIButton> backItem_;                   // toolbar: back
     Ref<UIButton> nextItem_;                   // toolbar: forward
