@@ -117,7 +117,9 @@ void TmallViewController::addTitle(UIView* root) {
     titleItem_ = makeRef<UILabel>(CGRectMake(170, 0, 280, 40));
     titleItem_->setTextAlignment(UITextAlignment::Center);
     titleItem_->setFont(UIFont::fontWithName("Helvetica-Bold", 14));
-    titleItem_->setTextColor(UIColor::colorWithRed(113 / 255.0f, 120 / 255.0f, 129 / 255.0f, 1));
+    // The slate grey (113, 120, 129) darkened, same hue, until it reads at 4.5:1 against every
+    // row of the orange-red toolbar, down to its darkest bottom edge.
+    titleItem_->setTextColor(UIColor::colorWithRed(21 / 255.0f, 22 / 255.0f, 24 / 255.0f, 1));
     titleItem_->setShadowColor(UIColor::whiteColor());
     titleItem_->setShadowOffset({0, 0.5f});
     titleItem_->setBackgroundColor(UIColor::clearColor());
