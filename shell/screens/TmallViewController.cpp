@@ -7,6 +7,7 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/services/RestTimeScheduler.h"
 #include "shell/catalogue/SharedKeychainItems.h"
+#include "shell/views/AnimationFrames.h"
 
 #include <string>
 
@@ -207,18 +208,6 @@ void TmallViewController::hidePandaAnimation() {
     panda_ = nullptr;
 }
 
-std::vector<Ref<UIImage>>& TmallViewController::getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
-                                                                int from, int to, int repeat) {
-    for (int pass = 0; pass < repeat; ++pass) {
-        for (int i = from; i <= to; ++i) {
-            std::string name = format;
-            if (auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(i));
-            if (Ref<UIImage> image = UIImage::imageNamed(name)) images.push_back(image);
-        }
-    }
-    return images;
-}
-
 void TmallViewController::animation() {
     if (!panda_) return;
     const bool even = animationNum_ % 2 == 0;
@@ -227,7 +216,7 @@ void TmallViewController::animation() {
     const CGPoint to = even ? kPandaLeft : kPandaRight;
     std::vector<Ref<UIImage>> frames;
     panda_->setCenter(from);
-    panda_->setAnimationImages(getAnimateArray(frames, kPandaFrames, even ? 1 : 3, even ? 2 : 4, 6));
+    panda_->setAnimationImages(getAnimateArray(frames, kPandaFrames, even ? 1 : 3, even ? 2 : 4, 6, UIImage::imageNamed));
     panda_->setAnimationDuration(kWalkStep);
     panda_->setAnimationRepeatCount(1);
     panda_->startAnimating();

@@ -212,8 +212,6 @@ TEST_F(TmallViewControllerTest, PandaWalksLeftAndRightInTurnsOfOnePointTwoSecond
         EXPECT_TRUE(panda->isAnimating());
         loop.advance(1.2);
     }
-    std::vector<Ref<UIImage>> none;
-    EXPECT_TRUE(TmallViewController::getAnimateArray(none, "tmall_welcome_%d.png", 1, 2, 0).empty());
 }
 
 TEST_F(TmallViewControllerTest, OnlyWebPagesLoad) {
