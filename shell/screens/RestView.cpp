@@ -12,8 +12,8 @@
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/services/RestTimeScheduler.h"
 #include "shell/services/VantroAdUtil.h"
+#include "shell/views/AnimationFrames.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -159,7 +159,7 @@ void RestView::showDaytimeView() {
     addImageView("rest_1_bg.png", CGSizeMake(480, 320), kSceneCenter);
     panda_ = Ref<UIImageView>(addImageView("rest_1_2.png", CGSizeMake(222, 165), kDayStart));
     std::vector<Ref<UIImage>> frames;
-    playFrames(getAnimateArray(frames, "rest_1_%d.png", 1, 2, 6), 1.2, 1);
+    playFrames(getAnimateArray(frames, "rest_1_%d.png", 1, 2, 6, bundleImage), 1.2, 1);
     movePanda(kDayStart, kDayNear, 1.2);
 }
 
@@ -169,14 +169,14 @@ void RestView::animationDidStop(bool) {
     case 0:
         panda_->setCenter(kDayNear);
         panda_->setImage(bundleImage("rest_1_16.png").get());
-        playFrames(getAnimateArray(frames, "rest_1_%d.png", 13, 16, 1), 0.4, 1);
+        playFrames(getAnimateArray(frames, "rest_1_%d.png", 13, 16, 1, bundleImage), 0.4, 1);
         MainLoop::current().performAfterDelay(this, 0.4, [self = Ref<RestView>(this)] { self->animationDidStop(true); });
         break;
     case 1:
         panda_->setCenter(kDayNear);
         panda_->setImage(bundleImage("rest_1_30.png").get());
-        getAnimateArray(frames, "rest_1_%d.png", 17, 18, 6);
-        playFrames(getAnimateArray(frames, "rest_1_%d.png", 29, 30, 1), 1.4, 1);
+        getAnimateArray(frames, "rest_1_%d.png", 17, 18, 6, bundleImage);
+        playFrames(getAnimateArray(frames, "rest_1_%d.png", 29, 30, 1, bundleImage), 1.4, 1);
         movePanda(kDayNear, kDayStart, 1.4);
         break;
     case 2:
@@ -191,7 +191,7 @@ void RestView::pandaStay() {
     panda_->setCenter(kDayStay);
     panda_->setImage(bundleImage("rest_1_38.png").get());
     std::vector<Ref<UIImage>> frames;
-    playFrames(getAnimateArray(frames, "rest_1_%d.png", 31, 37, 3), 5.0, 0);
+    playFrames(getAnimateArray(frames, "rest_1_%d.png", 31, 37, 3, bundleImage), 5.0, 0);
     canTouch_ = !goingBack_;
 }
 
@@ -200,21 +200,21 @@ void RestView::showNightView() {
     addImageView("rest_2_bg.png", CGSizeMake(480, 320), kSceneCenter);
     UIImageView* stars = addImageView("rest_2_star_1.png", CGSizeMake(418, 189), kSceneCenter);
     std::vector<Ref<UIImage>> twinkle;
-    stars->setAnimationImages(getAnimateArray(twinkle, "rest_2_star_%d.png", 1, 2, 1));
+    stars->setAnimationImages(getAnimateArray(twinkle, "rest_2_star_%d.png", 1, 2, 1, bundleImage));
     stars->setAnimationDuration(2.0);
     stars->setAnimationRepeatCount(0);
     stars->startAnimating();
     addImageView("rest_2_moon.png", CGSizeMake(177, 170), kSceneCenter);
     panda_ = Ref<UIImageView>(addImageView("rest_2_5.png", CGSizeMake(100, 74), kSceneCenter));
     std::vector<Ref<UIImage>> frames;
-    playFrames(getAnimateArray(frames, "rest_2_%d.png", 1, 5, 1), 2.0, 1);
+    playFrames(getAnimateArray(frames, "rest_2_%d.png", 1, 5, 1, bundleImage), 2.0, 1);
     MainLoop::current().performSelector(this, callfunc_selector(&RestView::pandaSleep), 2.0);
 }
 
 void RestView::pandaSleep() {
     panda_->setImage(bundleImage("rest_2_11.png").get());
     std::vector<Ref<UIImage>> frames;
-    playFrames(getAnimateArray(frames, "rest_2_%d.png", 6, 7, 1), 1.0, 0);
+    playFrames(getAnimateArray(frames, "rest_2_%d.png", 6, 7, 1, bundleImage), 1.0, 0);
     canTouch_ = !goingBack_;
 }
 
@@ -229,25 +229,13 @@ void RestView::pandaSpeak() {
     const double duration = restSound_ ? restSound_->duration() : 0.0;
     std::vector<Ref<UIImage>> frames;
     if (isNight_) {
-        getAnimateArray(frames, "rest_2_%d.png", 8, 11, 1);
-        getAnimateArray(frames, "rest_2_%d.png", 9, 11, 1);
+        getAnimateArray(frames, "rest_2_%d.png", 8, 11, 1, bundleImage);
+        getAnimateArray(frames, "rest_2_%d.png", 9, 11, 1, bundleImage);
     } else {
-        getAnimateArray(frames, "rest_1_%d.png", 37, 38, 6);
+        getAnimateArray(frames, "rest_1_%d.png", 37, 38, 6, bundleImage);
     }
     playFrames(std::move(frames), duration, 1);
     MainLoop::current().performSelector(this, callfunc_selector(isNight_ ? &RestView::pandaSleep : &RestView::pandaStay), duration + 1.0);
-}
-
-std::vector<Ref<UIImage>>& RestView::getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
-                                                     int from, int to, int repeat) {
-    std::vector<Ref<UIImage>> pass;  // each picture is read once, however often it repeats
-    for (int number = from; number <= to; ++number) {
-        char name[64];
-        std::snprintf(name, sizeof name, format, number);
-        if (Ref<UIImage> image = bundleImage(name)) pass.push_back(image);
-    }
-    for (int i = 0; i < repeat; ++i) images.insert(images.end(), pass.begin(), pass.end());
-    return images;
 }
 
 void RestView::touchesBegan(const UITouchSet& touches, UIEvent*) {

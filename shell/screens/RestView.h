@@ -37,9 +37,6 @@ public:
     void pandaStay();
     void pandaSleep();
     void pandaSpeak();
-    /// Appends, repeat times, the bundle images format(first) ... format(last) to images.
-    static std::vector<Ref<UIImage>>& getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
-                                                      int from, int to, int repeat);
     /// The panda or the cloud makes the panda speak once touches are accepted.
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     /// The banner's host controller changed: the banner is not given back to the old one.

@@ -7,6 +7,7 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/services/RestTimeScheduler.h"
 #include "shell/catalogue/SharedKeychainItems.h"
+#include "shell/views/AnimationFrames.h"
 
 #include <string>
 
@@ -117,7 +118,9 @@ void TmallViewController::addTitle(UIView* root) {
     titleItem_ = makeRef<UILabel>(CGRectMake(170, 0, 280, 40));
     titleItem_->setTextAlignment(UITextAlignment::Center);
     titleItem_->setFont(UIFont::fontWithName("Helvetica-Bold", 14));
-    titleItem_->setTextColor(UIColor::colorWithRed(113 / 255.0f, 120 / 255.0f, 129 / 255.0f, 1));
+    // The slate grey (113, 120, 129) darkened, same hue, until it reads at 4.5:1 against every
+    // row of the orange-red toolbar, down to its darkest bottom edge.
+    titleItem_->setTextColor(UIColor::colorWithRed(21 / 255.0f, 22 / 255.0f, 24 / 255.0f, 1));
     titleItem_->setShadowColor(UIColor::whiteColor());
     titleItem_->setShadowOffset({0, 0.5f});
     titleItem_->setBackgroundColor(UIColor::clearColor());
@@ -169,10 +172,17 @@ void TmallViewController::webViewDidStartLoad(UIWebView*) {
     vxLog("webViewDidStartLoad");
     updateHistoryButtons();
     if (panda_) return;
-    Ref<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
-    hud->setUserInteractionEnabled(false);
+    showProgressOverlay();
     activityView_->startAnimating();
     titleItem_->setText(tmallWebView_->stringByEvaluatingJavaScriptFromString("document.title"));
+}
+
+void TmallViewController::showProgressOverlay() {
+    // A load that cuts another short ends the first without a callback, so the first load's
+    // overlay (shown or still fading out) is shown again instead of stacking a second one.
+    if (ProgressHUD* hud = ProgressHUD::HUDForView(view())) return hud->show(true);
+    Ref<ProgressHUD> hud = ProgressHUD::showHUDAddedTo(view(), true);
+    hud->setUserInteractionEnabled(false);
 }
 
 void TmallViewController::webViewDidFinishLoad(UIWebView* webView) {
@@ -198,18 +208,6 @@ void TmallViewController::hidePandaAnimation() {
     panda_ = nullptr;
 }
 
-std::vector<Ref<UIImage>>& TmallViewController::getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
-                                                                int from, int to, int repeat) {
-    for (int pass = 0; pass < repeat; ++pass) {
-        for (int i = from; i <= to; ++i) {
-            std::string name = format;
-            if (auto at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(i));
-            if (Ref<UIImage> image = UIImage::imageNamed(name)) images.push_back(image);
-        }
-    }
-    return images;
-}
-
 void TmallViewController::animation() {
     if (!panda_) return;
     const bool even = animationNum_ % 2 == 0;
@@ -218,7 +216,7 @@ void TmallViewController::animation() {
     const CGPoint to = even ? kPandaLeft : kPandaRight;
     std::vector<Ref<UIImage>> frames;
     panda_->setCenter(from);
-    panda_->setAnimationImages(getAnimateArray(frames, kPandaFrames, even ? 1 : 3, even ? 2 : 4, 6));
+    panda_->setAnimationImages(getAnimateArray(frames, kPandaFrames, even ? 1 : 3, even ? 2 : 4, 6, UIImage::imageNamed));
     panda_->setAnimationDuration(kWalkStep);
     panda_->setAnimationRepeatCount(1);
     panda_->startAnimating();

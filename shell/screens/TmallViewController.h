@@ -14,7 +14,6 @@
 #include "platform/ui/UIWebView.h"
 
 #include <string>
-#include <vector>
 
 class TmallViewController : public UIViewController, public UIWebViewDelegate {
 public:
@@ -51,9 +50,6 @@ public:
 
     /// Takes the panda away for good (the first page is there).
     void hidePandaAnimation();
-    /// Appends the bundle images format(from) ... format(to), repeat times over, to images.
-    static std::vector<Ref<UIImage>>& getAnimateArray(std::vector<Ref<UIImage>>& images, const char* format,
-                                                      int from, int to, int repeat);
     /// One 1.2-second walk step of the panda; the direction alternates.
     void animation();
     /// Runs a walk step and schedules the next one after 1.2 s.
@@ -80,6 +76,8 @@ private:
     /// The page title label.
     void addTitle(UIView* root);
     void updateHistoryButtons();
+    /// Shows the one progress overlay of the browser, touches passing through it.
+    void showProgressOverlay();
 
     Ref<UIButton> backItem_;                   // toolbar: back
     Ref<UIButton> nextItem_;                   // toolbar: forward

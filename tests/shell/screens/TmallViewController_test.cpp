@@ -7,6 +7,8 @@
 #include "shell/catalogue/SharedKeychainItems.h"
 #include "tests/shell/ShellScreenFixture.h"
 
+#include <functional>
+
 namespace {
 const QColor kToolbar(90, 90, 200);
 
@@ -51,6 +53,13 @@ protected:
     bool overlayShown() const {
         ProgressHUD* hud = ProgressHUD::HUDForView(shop->view());
         return hud && hud->isShowing();
+    }
+    /// The progress overlays on the browser's view, shown or fading out.
+    std::vector<ProgressHUD*> overlays() const {
+        std::vector<ProgressHUD*> found;
+        for (const auto& sub : shop->view()->subviews())
+            if (auto* hud = dynamic_cast<ProgressHUD*>(sub.get())) found.push_back(hud);
+        return found;
     }
     /// Back and forward enabled.
     std::pair<bool, bool> history() const { return {shop->backItem()->isEnabled(), shop->nextItem()->isEnabled()}; }
@@ -119,6 +128,44 @@ TEST_F(TmallViewControllerTest, ToolbarFollowsTheHistoryAndHomeReloadsTheFirstPa
     EXPECT_EQ(server->requestsFor("/a.html").size(), firstPageLoads + 2);
 }
 
+TEST_F(TmallViewControllerTest, ALoadCutShortLeavesOneOverlayThatGoesWithTheLastLoad) {
+    server->route("/slow.html", HttpTestServer::Response{200, "", "text/html", 0, HttpTestServer::Response::Mode::Silent});
+    open(url("/a.html"));
+    waitForLoad();
+    struct Cut {
+        const char* by;
+        std::function<void()> act;
+        bool loading;  // the load that cuts in is still on its way
+    };
+    const Cut cuts[] = {
+        {"home", [&] { tap({140, 20}); }, true},
+        {"reload", [&] { tap({100, 20}); }, true},
+        {"link", [&] { shop->tmallWebView()->loadRequest(url("/b.html")); }, true},
+        {"link to a missing page", [&] { shop->tmallWebView()->loadRequest(url("/missing.html")); }, true},
+        {"link that is not a web page", [&] { shop->tmallWebView()->loadRequest("file:///etc/hostname"); }, false},
+    };
+    for (const Cut& cut : cuts) {
+        shop->tmallWebView()->loadRequest(url("/slow.html"));
+        cut.act();
+        EXPECT_EQ(overlays().size(), 1u) << cut.by;
+        EXPECT_EQ(overlayShown(), cut.loading) << cut.by;
+        waitForLoad();
+        loop.advance(1);  // past the overlay's fade
+        EXPECT_TRUE(overlays().empty()) << cut.by;
+    }
+
+    // A load that starts while the last overlay still fades out shows that overlay again.
+    shop->tmallWebView()->loadRequest(url("/b.html"));
+    waitForLoad();
+    shop->tmallWebView()->loadRequest(url("/a.html"));
+    loop.advance(1);
+    EXPECT_EQ(overlays().size(), 1u);
+    EXPECT_TRUE(overlayShown());
+    waitForLoad();
+    loop.advance(1);
+    EXPECT_TRUE(overlays().empty());
+}
+
 TEST_F(TmallViewControllerTest, PlayTimeCounterStopsWhileOpenAndStartsOnceWhenClosed) {
     open(url("/a.html"));
     EXPECT_EQ(stops, 1);
@@ -166,8 +213,6 @@ TEST_F(TmallViewControllerTest, PandaWalksLeftAndRightInTurnsOfOnePointTwoSecond
         EXPECT_TRUE(panda->isAnimating());
         loop.advance(1.2);
     }
-    std::vector<Ref<UIImage>> none;
-    EXPECT_TRUE(TmallViewController::getAnimateArray(none, "tmall_welcome_%d.png", 1, 2, 0).empty());
 }
 
 TEST_F(TmallViewControllerTest, OnlyWebPagesLoad) {
