@@ -6,6 +6,7 @@
 #include "shell/screens/BoxVellStopView.h"
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/DataBaseUtil.h"
+#include "shell/views/AppLogo.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void BoxCarView::makeStartButton(const std::string& selfAppLogoPath) {
     button->addTarget(this, callfunc_selector(&BoxCarView::goSelf), UIControlEventTouchUpInside);
     button->setFrame(kStartButtonFrame);
     Ref<UIImage> logo = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(selfAppLogoPath));
-    if (!logo) logo = UIImage::imageNamed("defaultlogo57x57");
+    if (!logo) logo = AppLogo::defaultLogo();
     auto logoView = makeRef<UIImageView>(CGRectMake(7, 4, 45.6f, 45.6f));
     logoView->setImage(logo.get());
     button->addSubview(logoView.get());

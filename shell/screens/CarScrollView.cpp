@@ -14,6 +14,7 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
+#include "shell/views/AppLogo.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ const CGSize kCellSize = CGSizeMake(68, 80);
 /// then nothing is downloaded, as there is nowhere to put it.
 Ref<UIImage> logoOrDownload(const std::string& relativePath, const std::string& serverUrl, int32_t appServerID) {
     if (Ref<UIImage> logo = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(relativePath))) return logo;
-    if (!serverUrl.empty() && !relativePath.empty())
-        DataBaseUtil::shareDataBaseUtil()->downloadAppServerImage(appServerID, serverUrl, relativePath);
-    return UIImage::imageNamed("defaultlogo57x57");
+    return AppLogo::fallback(relativePath, serverUrl, appServerID);
 }
 
 Ref<UILabel> clearLabel(const std::string& text, float fontSize) {
