@@ -33,11 +33,21 @@ QMessageBox* makeBox(UIWindow* over) {
     return box;
 }
 
-/// Hides and frees a box.
-void closeBox(QMessageBox* box) {
+/// Hides and frees a box. When it held the keyboard, the alert still open (next) or else the
+/// window beneath gets it back, as a window manager would give it, so that a tap there can
+/// focus a text field again.
+void closeBox(QMessageBox* box, QWidget* next) {
+    const bool active = box->isActiveWindow();
+    QWindow* beneath = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
     box->disconnect();
     box->hide();
     box->deleteLater();
+    if (!active) return;
+    if (next) {
+        next->activateWindow();
+    } else if (beneath && beneath->isVisible()) {
+        beneath->requestActivate();
+    }
 }
 }  // namespace
 
@@ -98,7 +108,7 @@ void UIAlertView::clicked(int index) {
     std::unique_ptr<Box> closing = std::move(box_);
     auto& list = openAlerts();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (closing->box) closeBox(closing->box);
+    if (closing->box) closeBox(closing->box, list.empty() || !list.back()->box_ ? nullptr : list.back()->box_->box.data());
     closing.reset();
     if (delegate_) delegate_->alertViewClickedButtonAtIndex(this, index);
     release();  // the reference taken by show; nothing may touch this after it
