@@ -3,9 +3,11 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
+#include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -13,6 +15,39 @@ namespace {
 std::vector<UIAlertView*>& openAlerts() {
     static auto* list = new std::vector<UIAlertView*>();
     return *list;
+}
+
+/// Black ink on a light panel with lighter buttons, whatever the desktop's colours are.
+QPalette alertPalette() { return QPalette(QColor(0xfa, 0xfa, 0xfa), QColor(0xec, 0xec, 0xec)); }
+
+/// A message box that shares nothing with the window's widgets but stays over the window:
+/// as their child it would take the window's style sheet (a black background, dark texts).
+QMessageBox* makeBox(UIWindow* over) {
+    auto* box = new QMessageBox();
+    box->setPalette(alertPalette());
+    QWindow* parent = over ? over->hostWidget()->windowHandle() : nullptr;
+    if (parent) {
+        box->createWinId();
+        box->windowHandle()->setTransientParent(parent);
+    }
+    return box;
+}
+
+/// Hides and frees a box. When it held the keyboard, the alert still open (next) or else the
+/// window beneath gets it back, as a window manager would give it, so that a tap there can
+/// focus a text field again.
+void closeBox(QMessageBox* box, QWidget* next) {
+    const bool active = box->isActiveWindow();
+    QWindow* beneath = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+    box->disconnect();
+    box->hide();
+    box->deleteLater();
+    if (!active) return;
+    if (next) {
+        next->activateWindow();
+    } else if (beneath && beneath->isVisible()) {
+        beneath->requestActivate();
+    }
 }
 }  // namespace
 
@@ -43,8 +78,7 @@ std::vector<UIAlertView*> UIAlertView::visibleAlerts() { return openAlerts(); }
 
 void UIAlertView::show() {
     if (box_) return;
-    UIWindow* key = UIWindow::keyWindow();
-    auto* box = new QMessageBox(key ? key->hostWidget() : nullptr);
+    QMessageBox* box = makeBox(UIWindow::keyWindow());
     box->setWindowTitle(QString::fromStdString(title_));
     if (!title_.empty()) box->setText(QString::fromStdString(title_));
     if (!message_.empty()) (title_.empty() ? box->setText(QString::fromStdString(message_))
@@ -74,11 +108,7 @@ void UIAlertView::clicked(int index) {
     std::unique_ptr<Box> closing = std::move(box_);
     auto& list = openAlerts();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (closing->box) {
-        closing->box->disconnect();
-        closing->box->hide();
-        closing->box->deleteLater();
-    }
+    if (closing->box) closeBox(closing->box, list.empty() || !list.back()->box_ ? nullptr : list.back()->box_->box.data());
     closing.reset();
     if (delegate_) delegate_->alertViewClickedButtonAtIndex(this, index);
     release();  // the reference taken by show; nothing may touch this after it

@@ -1,9 +1,11 @@
 #pragma once
 // A message with buttons over the key window, shown without blocking (a window-modal message
-// box). The cancel button has index 0 when there is one and the other buttons follow in order.
-// When a button is pressed (or dismissWithClickedButtonIndex presses it) the box closes and the
-// delegate hears the index. A shown alert keeps itself alive until it closes; the delegate is
-// not retained.
+// box). The box is a window of its own, not a child of the key window's widgets, and has its own
+// light colours, so nothing the window styles reaches it. The cancel button has index 0 when
+// there is one and the other buttons follow in order. When a button is pressed (or
+// dismissWithClickedButtonIndex presses it) the box closes, hands the keyboard back to the
+// window beneath when it held it, and the delegate hears the index. A shown alert keeps itself
+// alive until it closes; the delegate is not retained.
 #include "platform/Object.h"
 
 #include <memory>

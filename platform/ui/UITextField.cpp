@@ -10,6 +10,10 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+namespace {
+UITextInput* firstResponderInput = nullptr;  // the one text input that holds the keyboard, if any
+}  // namespace
+
 struct UITextInput::Editor {
     QGraphicsProxyWidget* proxy = nullptr;  // child item of the view's item, which deletes it
     QPointer<QWidget> widget;               // the editor, owned by the proxy
@@ -17,7 +21,9 @@ struct UITextInput::Editor {
 
 UITextInput::UITextInput(CGRect frame) : UIView(frame), editor_(std::make_unique<Editor>()) {}
 
-UITextInput::~UITextInput() = default;
+UITextInput::~UITextInput() {
+    if (firstResponderInput == this) firstResponderInput = nullptr;
+}
 
 void UITextInput::embed(QWidget* widget) {
     editor_->proxy = new QGraphicsProxyWidget(item());
@@ -60,18 +66,26 @@ void UITextInput::applyStyle() {
 bool UITextInput::isFirstResponder() const { return firstResponder_; }
 
 bool UITextInput::becomeFirstResponder() {
-    if (firstResponder_) return true;
-    if (!shouldBeginEditing()) return false;
-    firstResponder_ = true;
-    if (QWidget* w = editorWidget()) {
-        editor_->proxy->setFocus(Qt::MouseFocusReason);
-        w->setFocus(Qt::MouseFocusReason);
+    if (!firstResponder_) {
+        if (!shouldBeginEditing()) return false;
+        if (firstResponderInput) firstResponderInput->resignFirstResponder();
+        firstResponder_ = true;
+        firstResponderInput = this;
     }
+    focusEditor();
     return true;
+}
+
+void UITextInput::focusEditor() {
+    QWidget* w = editorWidget();
+    if (!w) return;
+    editor_->proxy->setFocus(Qt::MouseFocusReason);
+    w->setFocus(Qt::MouseFocusReason);
 }
 
 bool UITextInput::resignFirstResponder() {
     firstResponder_ = false;
+    if (firstResponderInput == this) firstResponderInput = nullptr;
     if (QWidget* w = editorWidget()) w->clearFocus();
     if (editor_->proxy) editor_->proxy->clearFocus();
     return true;

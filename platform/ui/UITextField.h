@@ -1,7 +1,8 @@
 #pragma once
 // Text input views: a one-line text field and a multi-line text view, each a real Qt editor
 // embedded in the view tree (these views are never transformed). A touch asks the delegate
-// whether editing may begin, then gives the editor the keyboard focus and the click.
+// whether editing may begin, then gives the editor the keyboard focus and the click. One text
+// input at a time is first responder: becoming it makes the previous one resign.
 // resignFirstResponder takes the focus away. Delegates are not retained.
 #include "platform/ui/UIView.h"
 
@@ -34,7 +35,8 @@ public:
     void setTextColor(UIColor color);
     /// True from becomeFirstResponder until resignFirstResponder.
     bool isFirstResponder() const;
-    /// Asks the delegate and, when it agrees, gives the editor the keyboard focus.
+    /// Asks the delegate (unless this is first responder already) and, when it agrees, makes the
+    /// previous first responder resign and gives the editor the keyboard focus.
     bool becomeFirstResponder();
     bool resignFirstResponder() override;
 
@@ -59,6 +61,7 @@ protected:
     UIColor textColor_ = UIColor::blackColor();
 
 private:
+    void focusEditor();
     void click(const UITouchSet& touches, int type);
     bool editing_ = false;         // the current touch goes to the editor
     bool firstResponder_ = false;  // the editor has been given the focus and not asked to give it up

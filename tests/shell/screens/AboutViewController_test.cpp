@@ -3,7 +3,12 @@
 
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
+#include "tests/platform/ui/AlertTestSupport.h"
 #include "tests/shell/ShellScreenFixture.h"
+#include "tests/support/SourceDir.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 using Response = HttpTestServer::Response;
@@ -48,6 +53,14 @@ protected:
     Ref<UINavigationController> navigation;
     Ref<AboutViewController> about;
 };
+
+/// The project's own "AppsBox" strings table of language.
+std::string appsBoxStrings(const std::string& language) {
+    std::ifstream in(std::string(kAppBoxSourceDir) + "/resources/strings/" + language + "/AppsBox.strings");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string emoji(int count) {
     std::string text;
@@ -171,6 +184,41 @@ TEST_F(AboutViewControllerTest, EditingMovesTheFormUpAndATapOutsidePutsItBack) {
         EXPECT_EQ(about->submitButton()->frame(), button);
         EXPECT_FALSE(about->feed()->isFirstResponder());
         EXPECT_FALSE(about->email()->isFirstResponder());
+    }
+}
+
+TEST_F(AboutViewControllerTest, EmptyFormAlertCanBeReadAndTheFeedbackTextTakesTheTypingAfterIt) {
+    window->makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    QWindow* host = window->hostWidget()->windowHandle();
+    for (const char* language : {"en", "ja", "zh-Hans", "zh-Hant"}) {
+        const std::string strings = appsBoxStrings(language);
+        ASSERT_FALSE(strings.empty()) << language;
+        bundle.write(std::string(language) + ".lproj/AppsBox.strings", strings);
+        Bundle::resetMainBundle();
+        Bundle::mainBundle().setPreferredLanguages({language});
+        showAbout();
+        clickWindow(host, {380, 120});  // the feedback text
+        clickWindow(host, {350, 137});  // the address, moved up
+        typeInto(host, "a@b.c");
+        clickWindow(host, {446, 136});  // send, moved up, with no feedback text
+        ASSERT_EQ(alertMessages(), std::vector<std::string>{Bundle::mainBundle().localizedString("sendIsNull", "", "AppsBox")})
+            << language;
+        QMessageBox* box = shownBox();
+        ASSERT_NE(box, nullptr) << language;
+        expectReadable(box, language);
+        clickBoxButton(box, 0);
+        EXPECT_TRUE(alertMessages().empty()) << language;
+
+        clickWindow(host, {380, 75});  // the feedback text, still up
+        typeInto(host, "Hello");
+        EXPECT_EQ(about->feed()->text(), "Hello") << language;
+        EXPECT_EQ(about->email()->text(), "a@b.c") << language;
+        EXPECT_TRUE(editorOf(about->feed())->hasFocus()) << language << ": the caret is in the feedback text";
+        EXPECT_FALSE(editorOf(about->email())->hasFocus()) << language << ": and not in the address";
+        navigation->popViewControllerAnimated(false);
+        about = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,0 +1,66 @@
+#include "platform/ui/UIAlertView.h"
+
+#include "tests/platform/ui/AlertTestSupport.h"
+#include "tests/platform/ui/UITestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Texts {
+    const char* language;
+    const char* message;  // the feedback form's refusal, with one button
+    const char* ok;
+    const char* title;    // the update prompt, with two buttons
+    const char* later;
+    const char* update;
+};
+
+const Texts kLanguages[] = {
+    {"en", "Please write your feedback first.", "OK", "A new version is here", "Later", "Update"},
+    {"ja", "ご意見を入力してください。", "OK", "新しいバージョンがあります", "あとで", "アップデート"},
+    {"zh-Hans", "请先填写反馈内容。", "好的", "有新版本了", "以后再说", "马上更新"},
+    {"zh-Hant", "請先填寫回饋內容。", "好的", "有新版本了", "以後再說", "馬上更新"},
+};
+
+}  // namespace
+
+using UIAlertViewTest = UITest;
+
+TEST_F(UIAlertViewTest, AlertsAreReadableLightPanelsWhateverTheWindowStyles) {
+    const char* styles[] = {"background: black", "QWidget { background: #202020; color: white; border: 2px solid black; }"};
+    for (const char* style : styles) {
+        window->hostWidget()->setStyleSheet(style);
+        for (const Texts& t : kLanguages) {
+            const std::string what = std::string(style) + ", " + t.language;
+            Ref<UIAlertView> alerts[] = {makeRef<UIAlertView>("", t.message, nullptr, t.ok),
+                                         makeRef<UIAlertView>(t.title, t.message, nullptr, t.later, std::vector<std::string>{t.update})};
+            for (auto& alert : alerts) {
+                alert->show();
+                QMessageBox* box = shownBox();
+                ASSERT_NE(box, nullptr) << what;
+                expectReadable(box, what + (alert->title().empty() ? " message" : " update prompt"));
+                alert->dismissWithClickedButtonIndex(0, false);
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+TEST_F(UIAlertViewTest, AlertsStayLightUnderADarkApplicationPalette) {
+    struct RestorePalette {
+        QPalette before = QApplication::palette();
+        ~RestorePalette() { QApplication::setPalette(before); }
+    } restore;
+    QPalette dark(QColor(30, 30, 30), QColor(20, 20, 20));
+    dark.setColor(QPalette::WindowText, QColor(40, 40, 40));
+    dark.setColor(QPalette::ButtonText, QColor(40, 40, 40));
+    QApplication::setPalette(dark);
+    Ref<UIAlertView> alert = makeRef<UIAlertView>("", "Please write your feedback first.", nullptr, "OK");
+    alert->show();
+    ASSERT_NE(shownBox(), nullptr);
+    expectReadable(shownBox(), "dark palette");
+    alert->dismissWithClickedButtonIndex(0, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
