@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Draws the sprite scene of bench/sprite_scene_bench.cpp with the engine and with the SFML peer
-# (/work/shared/peers/sfml_sprites.cpp or $PEER_SOURCE) under one X display, interleaved, and
-# prints the median frame times (ms) and the ratios engine / peer as a Markdown table.
+# Draws the sprite scene of bench/SpriteScene.h with the engine (bench/sprite_scene_bench.cpp)
+# and with SFML (bench/sfml, a build of its own made here and nowhere else) under one X display,
+# interleaved, and prints the median frame times (ms) and the ratios engine / SFML as a Markdown
+# table.
 #
 #   bash scripts/sprite_scene_compare.sh [REPETITIONS [FRAMES]]     (default 5 x 100)
 #
-# Environment: SAMPLING=nearest (default, as the peer samples) or linear (the engine's default);
-# SCENES="8:1000 8:10000 ..." (side:count pairs) to run a subset. Needs libsfml-dev for the peer;
-# the comparison is a measurement for people, not a test: nothing here runs in CI.
+# Environment: SAMPLING=nearest (default, SFML's default) or linear (the engine's default), for
+# both programs; SCENES="8:1000 8:10000 ..." (side:count pairs) to run a subset. Needs
+# libsfml-dev; the comparison is a measurement for people, not a test: nothing here runs in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reps=${1:-5}
 frames=${2:-100}
 sampling=${SAMPLING:-nearest}
 scenes=${SCENES:-"8:1000 8:10000 8:50000 64:1000 64:10000 64:50000"}
-peer_source=${PEER_SOURCE:-/work/shared/peers/sfml_sprites.cpp}
 
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
@@ -22,12 +22,10 @@ fi
 
 cmake --preset bench >/dev/null
 ninja -C build/bench -j3 sprite_scene_bench >/dev/null
+cmake -S bench/sfml -B build/bench-sfml -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C build/bench-sfml sfml_sprite_scene >/dev/null
 engine=build/bench/bin/sprite_scene_bench
-peer=build/bench/peer/sfml_sprites
-if [[ ! -x $peer || $peer_source -nt $peer ]]; then
-  mkdir -p "$(dirname "$peer")"
-  g++ -O2 "$peer_source" -o "$peer" -lsfml-graphics -lsfml-window -lsfml-system
-fi
+sfml=build/bench-sfml/sfml_sprite_scene
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
@@ -38,11 +36,11 @@ run_engine() {
     awk -v d="$drawing" -v s="$side" -v n="$count" \
       '/median_ms=/ { sub(/.*median_ms=/, ""); print d, s, n, $1 + 0 }'
 }
-# One peer run: prints "<drawing> <side> <count> <median ms>".
-run_peer() {
-  local mode=$1 side=$2 count=$3
-  "$peer" "$count" "$frames" "$mode" "$side" 2>/dev/null |
-    awk -v d="peer_$mode" -v s="$side" -v n="$count" \
+# One SFML run: prints "<drawing> <side> <count> <median ms>".
+run_sfml() {
+  local drawing=$1 side=$2 count=$3
+  "$sfml" "$count" "$frames" "$drawing" "$side" "$sampling" 2>/dev/null |
+    awk -v d="sfml_$drawing" -v s="$side" -v n="$count" \
       '/median_ms=/ { sub(/.*median_ms=/, ""); print d, s, n, $1 + 0 }'
 }
 
@@ -51,14 +49,14 @@ for ((rep = 1; rep <= reps; ++rep)); do
     side=${scene%%:*}
     count=${scene##*:}
     run_engine self "$side" "$count" >>"$results"
-    run_peer s "$side" "$count" >>"$results"
+    run_sfml sprites "$side" "$count" >>"$results"
     run_engine batch "$side" "$count" >>"$results"
-    run_peer b "$side" "$count" >>"$results"
+    run_sfml array "$side" "$count" >>"$results"
   done
   echo "repetition $rep of $reps done" >&2
 done
 
-echo "Sprite scene, 960 x 640, $sampling sampling, median of $reps runs x $frames frames, ms a frame (ratio engine / peer):"
+echo "Sprite scene, 960 x 640, $sampling sampling, median of $reps runs x $frames frames, ms a frame (ratio engine / SFML):"
 echo
 echo "| scene | engine self-rendered | SFML sprites | ratio | engine batch node | SFML vertex array | ratio |"
 echo "|---|---|---|---|---|---|---|"
@@ -74,7 +72,7 @@ for scene in $scenes; do
     }
     $2 == s && $3 == n { val[$1, ++cnt[$1]] = $4 }
     END {
-      es = median("self"); ps = median("peer_s"); eb = median("batch"); pb = median("peer_b")
+      es = median("self"); ps = median("sfml_sprites"); eb = median("batch"); pb = median("sfml_array")
       printf "| %s x %s px | %.3g | %.3g | %.2f | %.3g | %.3g | %.2f |\n", n, s, es, ps, es / ps, eb, pb, eb / pb
     }' "$results"
 done

@@ -34,15 +34,38 @@ void require(bool holds) {
     if (!holds) std::abort();
 }
 
-// Writes the input to a scratch file of this process and answers its path.
-std::string scratchFile(const char* tag, const uint8_t* data, size_t size) {
-    std::string path = (fs::temp_directory_path() / ("vx-" + std::string(tag) + "-fuzz-" + std::to_string(getpid()))).string();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return {};
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    return path;
-}
+// The input written to a scratch file of this process, removed again when the input is done.
+class ScratchFile {
+public:
+    ScratchFile(const char* tag, const uint8_t* data, size_t size)
+        : path_((fs::temp_directory_path() / ("vx-" + std::string(tag) + "-fuzz-" + std::to_string(getpid()))).string()) {
+        FILE* f = std::fopen(path_.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(data, 1, size, f);
+        written_ = std::fclose(f) == 0;
+    }
+    ~ScratchFile() {
+        std::error_code error;
+        fs::remove(path_, error);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    /// Gives the file a new name (kept for removal); false when it cannot.
+    bool rename(const std::string& to) {
+        std::error_code error;
+        fs::rename(path_, to, error);
+        if (error) return false;
+        path_ = to;
+        return true;
+    }
+    /// The file's path; empty when it could not be written.
+    std::string path() const { return written_ ? path_ : std::string(); }
+
+private:
+    std::string path_;
+    bool written_ = false;
+};
 
 std::string_view text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
@@ -92,18 +115,18 @@ int zlib(const uint8_t* data, size_t size) {
     require(n != 0 || !out);
     if (n) touch(out, n);
     std::free(out);
-    std::string path = scratchFile("zlib", data + 2, size - 2);
-    if (path.empty()) return 0;
-    checkFileReader(inflateVxzFile, path);
-    checkFileReader(inflateGzipFile, path);
+    ScratchFile file("zlib", data + 2, size - 2);
+    if (file.path().empty()) return 0;
+    checkFileReader(inflateVxzFile, file.path());
+    checkFileReader(inflateGzipFile, file.path());
     return 0;
 }
 
 // The TGA reader: a loaded image must be within the picture limits and readable over its whole
 // size; a failed load must carry a failure status.
 int tga(const uint8_t* data, size_t size) {
-    std::string path = scratchFile("tga", data, size);
-    sImageTGA* image = path.empty() ? nullptr : tgaLoadFile(path.c_str());
+    ScratchFile file("tga", data, size);
+    sImageTGA* image = file.path().empty() ? nullptr : tgaLoadFile(file.path().c_str());
     if (!image) return 0;
     if (image->status == TGA_OK) {
         require(image->imageData && InputLimits::pictureSizeAllowed(uint64_t(image->width), uint64_t(image->height)));
@@ -115,10 +138,9 @@ int tga(const uint8_t* data, size_t size) {
 
 // The TMX reader: every layer it answers must hold one tile per cell.
 int tmx(const uint8_t* data, size_t size) {
-    std::string path = scratchFile("tmx", data, size);
-    if (path.empty()) return 0;
-    fs::rename(path, path + ".tmx");
-    Ref<VXTMXMapInfo> info = VXTMXMapInfo::formatWithTMXFile(path + ".tmx");
+    ScratchFile file("tmx", data, size);
+    if (file.path().empty() || !file.rename(file.path() + ".tmx")) return 0;
+    Ref<VXTMXMapInfo> info = VXTMXMapInfo::formatWithTMXFile(file.path());
     if (!info) return 0;
     for (const Ref<VXTMXLayerInfo>& layer : info->layers()) {
         CGSize s = layer->layerSize();
@@ -161,7 +183,10 @@ int zip(const uint8_t* data, size_t size) {
     fs::create_directories(root / "sibling", error);
     const fs::path archivePath = root / "a.zip";
     FILE* f = std::fopen(archivePath.c_str(), "wb");
-    if (!f) return 0;
+    if (!f) {
+        fs::remove_all(root, error);
+        return 0;
+    }
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     ZipArchive archive;
@@ -192,15 +217,18 @@ int particles(const uint8_t* data, size_t size) {
     Value::Dictionary d = value.asDictionary();
     d.remove("textureFileName");  // a name would load any file the process can read
     Ref<VXParticleSystem> system = makeRef<VXParticleSystem>();
-    if (system->initWithDictionary(d)) require(system->totalParticles() <= kVXParticleFileMaxParticles);
+    const bool read = system->initWithDictionary(d);
+    // The scheduler holds every system it updates: unscheduled, this one goes with the input.
+    system->cleanup();
+    if (read) require(system->totalParticles() <= kVXParticleFileMaxParticles);
     return 0;
 }
 
 // Bitmap-font descriptions: every glyph and kerning lookup answers.
 int bmfont(const uint8_t* data, size_t size) {
-    std::string path = scratchFile("fnt", data, size);
-    if (path.empty()) return 0;
-    Ref<VXBMFontConfiguration> font = VXBMFontConfiguration::configurationWithFNTFile(path);
+    ScratchFile file("fnt", data, size);
+    if (file.path().empty()) return 0;
+    Ref<VXBMFontConfiguration> font = VXBMFontConfiguration::configurationWithFNTFile(file.path());
     if (!font) return 0;
     volatile uint32_t sum = 0;  // unsigned, so any values add without overflow
     for (uint32_t code = 0; code < kVXBMFontMaxChars; ++code) sum = sum + uint32_t(font->fontDef(code).xAdvance);
