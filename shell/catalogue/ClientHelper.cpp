@@ -83,9 +83,6 @@ std::string ClientHelper::getFullImagePath(const std::string& relativePath) {
 }
 
 void ClientHelper::copyDefaultResourcesToDocuments() {
-    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
-    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
-    DataBaseUtil::removeInterruptedThemeInstall();
     Settings& settings = Settings::standardSettings();
     const std::string key =
         "v_key" + Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
@@ -98,6 +95,12 @@ void ClientHelper::copyDefaultResourcesToDocuments() {
     }
     if (!FileManagerUtil::isExistFileAtPath(getLocalDatabasePath())) unpackSeedDatabase();
     if (!FileManagerUtil::isExistFileAtPath(imageRootPath())) unpackSeedLogos();
+}
+
+void ClientHelper::removeStaleTemporaries() {
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
+    DataBaseUtil::removeInterruptedThemeInstall();
 }
 
 bool ClientHelper::checkAppIsInstall(const std::string& appKey) {
