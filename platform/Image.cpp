@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstring>
@@ -122,4 +124,23 @@ void Image::withRGBA(bool keepAlpha, const std::function<void(const uint8_t* row
 
 std::vector<uint8_t> Image::drawAlpha(unsigned w, unsigned h) const {
     return placeTopLeft(impl_->image.convertToFormat(QImage::Format_Alpha8), w, h, 1);
+}
+
+Ref<Image> Image::roundedRectImage(unsigned w, unsigned h, float radius) const {
+    if (w == 0 || h == 0) return nullptr;
+    std::vector<uint8_t> source = drawRGBA(width(), height(), true);
+    const QImage picture(source.data(), int(width()), int(height()), int(width() * 4),
+                         QImage::Format_RGBA8888_Premultiplied);
+    QPainterPath clip;
+    if (radius > 0) clip.addRoundedRect(0, 0, w, h, radius, radius);
+    else clip.addRect(0, 0, w, h);
+
+    QImage canvas(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.setClipPath(clip);
+    p.drawImage(QRectF(0, 0, w, h), picture);
+    p.end();
+    return wrap(canvas.convertToFormat(QImage::Format_RGBA8888));
 }

@@ -45,6 +45,10 @@ public:
     void withRGBA(bool keepAlpha, const std::function<void(const uint8_t* rows, size_t bytesPerRow)>& use) const;
     /// Draws the image's alpha at the top-left of a cleared w x h bitmap of one byte per pixel.
     std::vector<uint8_t> drawAlpha(unsigned w, unsigned h) const;
+    /// A new w x h image holding this one scaled to fill it, clipped to a rectangle whose corners
+    /// are quarter circles of radius (square corners when radius is not positive) and transparent
+    /// outside the clip. Null for an empty size.
+    Ref<Image> roundedRectImage(unsigned w, unsigned h, float radius) const;
 
     ~Image() override;
 

@@ -41,13 +41,20 @@ Value fromJson(const QJsonValue& v) {
     }
 }
 
+// Nothing, with why in reason when the caller asked for it.
+std::nullopt_t refused(std::string* reason, std::string why) {
+    if (reason) *reason = std::move(why);
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Value> parseJson(std::string_view text) {
+std::optional<Value> parseJson(std::string_view text, std::string* reason) {
     QJsonParseError error{};
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error);
-    if (error.error != QJsonParseError::NoError) return std::nullopt;
+    if (error.error != QJsonParseError::NoError)
+        return refused(reason, error.errorString().toStdString() + " at byte " + std::to_string(error.offset));
     if (doc.isArray()) return fromArray(doc.array());
     if (doc.isObject()) return fromObject(doc.object());
-    return std::nullopt;
+    return refused(reason, "neither an object nor an array");
 }

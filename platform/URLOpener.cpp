@@ -59,13 +59,17 @@ bool openWebURL(const std::string& url) {
 }
 
 bool openAppURL(const std::string& url) {
-    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-    const std::string scheme = parsed.isValid() ? schemeOf(parsed) : std::string();
+    const std::string scheme = schemeOfURL(url);
     if (!SchemeHandlers::isValidScheme(scheme) || isRefusedScheme(scheme) || !SchemeHandlers::hasHandler(scheme)) {
         vxLog("URLOpener: refused to open \"%s\": no application handles it", url.c_str());
         return false;
     }
     return launch(url);
+}
+
+std::string schemeOfURL(const std::string& url) {
+    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    return parsed.isValid() ? schemeOf(parsed) : std::string();
 }
 
 bool openURL(const std::string& url) { return isWebURL(url) ? openWebURL(url) : openAppURL(url); }

@@ -21,6 +21,9 @@ bool openURL(const std::string& url);
 /// True when url is an http or https address with a host.
 bool isWebURL(const std::string& url);
 
+/// The scheme of url in lower case; "" when url is not a valid URL.
+std::string schemeOfURL(const std::string& url);
+
 /// Replaces the desktop launcher (tests); an empty launcher restores the desktop's.
 using Launcher = std::function<bool(const std::string& url)>;
 void setLauncher(Launcher launcher);

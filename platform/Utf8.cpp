@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace {
@@ -73,3 +75,5 @@ bool utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
     }
     return true;
 }
+
+std::string lowercased(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }

@@ -202,7 +202,12 @@ bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
     std::string temporary;
     int fd = AtomicFile::openTemporary(destination.string(), "unzip", temporary);
     bool ok = fd >= 0 && copyEntry(zip, fd, e->size);
-    ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;  // a CRC mismatch shows here
+    // minizip stops reading at the declared size, so an entry that inflates further shows here, as a CRC mismatch.
+    const int closed = unzCloseCurrentFile(zip);
+    if (closed == UNZ_CRCERROR)
+        vxLog("ZipArchive: refused the entry \"%s\": its data does not match the CRC of its declared %llu bytes "
+              "(corrupt, or it inflates beyond them)", e->name.c_str(), static_cast<unsigned long long>(e->size));
+    ok = closed == UNZ_OK && ok;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temporary.c_str(), destination.c_str()) == 0;
     if (!ok && fd >= 0) ::unlink(temporary.c_str());

@@ -29,7 +29,9 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    // Everything below reads the catalogue, so its seed is unpacked first.
+    // What a killed run left half written goes first; everything below reads the catalogue, so
+    // its seed is unpacked next.
+    ClientHelper::removeStaleTemporaries();
     ClientHelper::copyDefaultResourcesToDocuments();
     installShellServices();
     connectBoxServices();

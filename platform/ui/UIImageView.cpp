@@ -62,3 +62,14 @@ void UIImageView::drawContent(QPainter& painter) {
     CGRect b = bounds();
     drawImage(painter, displayedImage(), QRectF(b.origin.x, b.origin.y, b.size.width, b.size.height));
 }
+
+void UIImageView::drawCrossFade(QPainter& painter, const UIImage* from, const UIImage* to, double progress) {
+    CGRect b = bounds();
+    QRectF rect(b.origin.x, b.origin.y, b.size.width, b.size.height);
+    qreal base = painter.opacity();
+    painter.setOpacity(base * (1 - progress));
+    drawImage(painter, from, rect);
+    painter.setOpacity(base * progress);
+    drawImage(painter, to, rect);
+    painter.setOpacity(base);
+}

@@ -36,6 +36,10 @@ public:
 
     void drawContent(QPainter& painter) override;
 
+protected:
+    /// Draws from fading out and to fading in over the bounds, progress (0 to 1) of the way.
+    void drawCrossFade(QPainter& painter, const UIImage* from, const UIImage* to, double progress);
+
 private:
     void step();
 

@@ -4,11 +4,10 @@
 #include "platform/Reachability.h"
 #include "platform/SchemeHandlers.h"
 #include "platform/Settings.h"
+#include "platform/URLOpener.h"
+#include "platform/Utf8.h"
 #include "shell/catalogue/DataBaseUtil.h"
 #include "shell/catalogue/FileManagerUtil.h"
-
-#include <QString>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -21,14 +20,12 @@ constexpr const char* kFallbackLanguage = "en";
 // Files SQLite keeps beside a database; left from an older file they would be rolled into the seed.
 constexpr const char* kDatabaseCompanions[] = {"-journal", "-wal", "-shm"};
 
-std::string lower(std::string s) { return QString::fromStdString(s).toLower().toStdString(); }
-
 bool isOwnScheme(const std::string& scheme) {
     const Value& types = Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleURLTypes");
     for (size_t t = 0; t < types.count(); ++t) {
         const Value& schemes = types.at(t)["CFBundleURLSchemes"];
         for (size_t s = 0; s < schemes.count(); ++s)
-            if (lower(schemes.at(s).asString()) == scheme) return true;
+            if (lowercased(schemes.at(s).asString()) == scheme) return true;
     }
     return false;
 }
@@ -83,9 +80,6 @@ std::string ClientHelper::getFullImagePath(const std::string& relativePath) {
 }
 
 void ClientHelper::copyDefaultResourcesToDocuments() {
-    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
-    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
-    DataBaseUtil::removeInterruptedThemeInstall();
     Settings& settings = Settings::standardSettings();
     const std::string key =
         "v_key" + Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
@@ -100,11 +94,16 @@ void ClientHelper::copyDefaultResourcesToDocuments() {
     if (!FileManagerUtil::isExistFileAtPath(imageRootPath())) unpackSeedLogos();
 }
 
+void ClientHelper::removeStaleTemporaries() {
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
+    FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
+    DataBaseUtil::removeInterruptedThemeInstall();
+}
+
 bool ClientHelper::checkAppIsInstall(const std::string& appKey) {
     if (appKey.empty()) return false;
-    const QUrl url(QString::fromStdString(appKey), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) return false;
-    const std::string scheme = url.scheme().toLower().toStdString();
+    const std::string scheme = URLOpener::schemeOfURL(appKey);
+    if (scheme.empty()) return false;
     return isOwnScheme(scheme) || SchemeHandlers::hasHandler(scheme);
 }
 

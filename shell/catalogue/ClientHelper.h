@@ -22,10 +22,12 @@ public:
     /// Image root + "/" + relativePath, creating the image root when missing; "" for an empty path
     /// (no file).
     static std::string getFullImagePath(const std::string& relativePath);
-    /// Removes the temporaries an interrupted unpack, download or theme install left in the
-    /// Documents and Caches folders, then unpacks the seed archives when this bundle version has not done so yet, and
-    /// restores a missing database or image root from them afterwards.
+    /// Unpacks the seed archives when this bundle version has not done so yet, and restores a
+    /// missing database or image root from them afterwards.
     static void copyDefaultResourcesToDocuments();
+    /// Removes the temporaries an interrupted unpack, download or theme install left in the
+    /// Documents and Caches folders; the application calls it once at start, before seeding.
+    static void removeStaleTemporaries();
     /// True when the application key ("scheme:name") can be opened: its scheme is one of this
     /// bundle's own URL schemes or a desktop handler is registered for it. An empty or malformed
     /// key gives false.

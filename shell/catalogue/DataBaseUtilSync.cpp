@@ -35,10 +35,40 @@ BackgroundJobs& listParses() {
     return parses;
 }
 
-// The reply's JSON; a null value when the body is no UTF-8 text or not JSON.
+// Logs why a reply of the catalogue server was refused; it changes nothing that a reply with
+// nothing new would not change.
+void logRefusedReply(const std::string& reason) {
+    vxLog("Refused a reply from the catalogue server: %s", reason.c_str());
+}
+
+// The reply's text; "" for an empty body and for one that is not UTF-8 text (logged).
+std::string replyText(const HttpRequest& request) {
+    std::string text = request.responseString();
+    if (text.empty() && !request.responseData().empty()) logRefusedReply("not UTF-8 text");
+    return text;
+}
+
+// The JSON of a reply's text; nothing for empty text, and for text that is not JSON (reason says why).
+std::optional<Value> replyJsonOf(const std::string& text, std::string& reason) {
+    if (text.empty()) return std::nullopt;
+    std::optional<Value> json = parseJson(text, &reason);
+    if (!json) reason = "not JSON: " + reason;
+    return json;
+}
+
+// The reply's JSON; a null value when the body is empty, and (logged) when it is no UTF-8 text or not JSON.
 Value replyJson(const HttpRequest& request) {
-    std::optional<Value> json = parseJson(request.responseString());
+    std::string reason;
+    std::optional<Value> json = replyJsonOf(replyText(request), reason);
+    if (!reason.empty()) logRefusedReply(reason);
     return json ? *json : Value();
+}
+
+// A list reply's array; anything else is an empty list (reason says why when the text was not empty).
+Value replyListOf(const std::string& text, std::string& reason) {
+    std::optional<Value> json = replyJsonOf(text, reason);
+    if (json && !json->isArray()) reason = "not a list";
+    return json && json->isArray() ? *json : Value();
 }
 
 // A text field of a reply: strings as sent, numbers as decimal text, flags as "1" or "0";
@@ -321,7 +351,7 @@ void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRul
     std::function<void()> then) {
     prepareDownloadQueue();
     auto merge = std::make_shared<ListMerge>();
-    merge->body = request.responseString();
+    merge->body = replyText(request);
     merge->boxID = boxID;
     merge->rules = rules;
     merge->then = std::move(then);
@@ -336,13 +366,17 @@ void DataBaseUtil::startNextMerge() {
     std::shared_ptr<ListMerge> merge = merges_.front();
     merge->started = true;
     if (merge->body.size() <= kInlineParseBytes) {
-        merge->list = parseJson(std::exchange(merge->body, {})).value_or(Value());
+        std::string refused;
+        merge->list = replyListOf(std::exchange(merge->body, {}), refused);
+        if (!refused.empty()) logRefusedReply(refused);
         return mergeSlice(merge);
     }
     merge->parsedAside = true;
     listParses().start([this, merge] {
-        Value list = parseJson(merge->body).value_or(Value());
-        runOnMainThread([this, merge, list = std::move(list)]() mutable {
+        std::string refused;
+        Value list = replyListOf(merge->body, refused);
+        runOnMainThread([this, merge, list = std::move(list), refused = std::move(refused)]() mutable {
+            if (!refused.empty()) logRefusedReply(refused);  // on the main thread, in order with the merge's lines
             merge->body.clear();
             merge->list = std::move(list);
             if (isCurrentMerge(merge)) mergeSlice(merge);

@@ -2,9 +2,6 @@
 
 #include "platform/MainLoop.h"
 #include "platform/ui/UIViewAnimator.h"
-#include "platform/ui/ViewItem.h"
-
-#include <QPainter>
 
 #include <cmath>
 
@@ -89,15 +86,7 @@ void VTImageView::fadeStep() {
 void VTImageView::drawContent(QPainter& painter) {
     if (!fadingFrom_) return UIImageView::drawContent(painter);
     double t = (MainLoop::current().now() - fadeStart_) / fadeDuration_;
-    double p = animationCurveValue(UIViewAnimationCurve::EaseInOut, t);
-    CGRect b = bounds();
-    QRectF rect(b.origin.x, b.origin.y, b.size.width, b.size.height);
-    qreal base = painter.opacity();
-    painter.setOpacity(base * (1 - p));
-    drawImage(painter, fadingFrom_.get(), rect);
-    painter.setOpacity(base * p);
-    drawImage(painter, image(), rect);
-    painter.setOpacity(base);
+    drawCrossFade(painter, fadingFrom_.get(), image(), animationCurveValue(UIViewAnimationCurve::EaseInOut, t));
 }
 
 void VTImageView::switchImage(std::vector<Ref<UIImage>> images, const std::string& type, const std::string& subtype,

@@ -23,11 +23,18 @@ TEST(Json, ObjectsArraysAndScalarsBecomeValues) {
     EXPECT_TRUE(array->isArray());
 }
 
-TEST(Json, TextThatIsNotJsonGivesNothing) {
-    for (const char* text : {"", "garbage", "{\"a\":", "[1,]", "42", "\"text\"", "null", "<html></html>"})
+TEST(Json, TextThatIsNotJsonGivesNothingAndWhy) {
+    for (const char* text : {"", "garbage", "{\"a\":", "[1,]", "42", "\"text\"", "null", "<html></html>"}) {
+        std::string reason;
+        EXPECT_FALSE(parseJson(text, &reason)) << text;
+        EXPECT_FALSE(reason.empty()) << text;
         EXPECT_FALSE(parseJson(text)) << text;
-    std::string deep(100000, '[');
-    EXPECT_FALSE(parseJson(deep));
+    }
+    std::string reason;
+    EXPECT_FALSE(parseJson(std::string(100000, '['), &reason));
+    EXPECT_NE(reason.find("deeply nested"), std::string::npos) << reason;
+    EXPECT_FALSE(parseJson("[1, x]", &reason));
+    EXPECT_NE(reason.find("at byte 4"), std::string::npos) << reason;
 }
 
 }  // namespace

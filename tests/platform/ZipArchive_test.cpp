@@ -209,4 +209,19 @@ TEST(ZipArchive, ArchivesOverTheLimitsAreRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(LogCapture::lines().empty()) << log.text();
 }
 
+TEST(ZipArchive, AnEntryThatInflatesBeyondItsDeclaredSizeIsRefusedWithItsReason) {
+    ScratchDir dir;
+    const std::string zip = dir.path() + "/a.zip";
+    ASSERT_TRUE(writeZip(zip, {{"big.txt", std::string(100000, 'a')}}));
+    const std::string lying = dir.write("lying.zip", withDeclaredSize(readFile(zip), 10));
+    LogCapture log;
+    ZipArchive archive;
+    ASSERT_TRUE(archive.unzipOpenFile(lying));
+    EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));
+    EXPECT_FALSE(fs::exists(dir.path() + "/out/big.txt"));
+    ASSERT_EQ(LogCapture::lines().size(), 1u) << log.text();
+    EXPECT_NE(log.text().find("big.txt"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("declared 10 bytes"), std::string::npos) << log.text();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Bundle.h"
 #include "platform/GLContextGuard.h"
 #include "platform/MainLoop.h"
+#include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/ui/UIGLHostView.h"
 #include "platform/ui/UINavigationController.h"
@@ -63,8 +64,12 @@ protected:
 };
 
 TEST_F(AppDelegateTest, GameOpensGoesBackToTheBoxAndOpensAgainWithAFreshEngine) {
+    const std::string stale = Paths::documentsPath() + "/apps.sqlite.unzip-4194304-0";  // a killed run's unpack
+    std::filesystem::create_directories(Paths::documentsPath());
+    std::ofstream(stale) << "half";
     delegate = makeRef<AppDelegate>();
     delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "the launch sweeps what a killed run left";
     ASSERT_NE(UIWindow::keyWindow(), nullptr);
     EXPECT_EQ(delegate->window()->rootViewController(), nav());
     EXPECT_TRUE(nav()->isNavigationBarHidden());

@@ -3,8 +3,10 @@
 #include <minizip/zip.h>
 
 #include <fstream>
+#include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// One zip member: its stored name and bytes; a symlink member stores its target as the bytes.
@@ -30,6 +32,17 @@ inline bool writeZip(const std::string& path, const std::vector<ZipMember>& memb
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+/// The bytes of a zip archive of one entry with the uncompressed size its local header and central
+/// directory declare replaced by size (an entry that inflates beyond it when size is smaller).
+inline std::string withDeclaredSize(std::string zip, uint32_t size) {
+    const std::pair<const char*, size_t> fields[] = {{"PK\x03\x04", 22}, {"PK\x01\x02", 24}};
+    for (const auto& [signature, offset] : fields) {
+        const size_t at = zip.find(signature);
+        for (int i = 0; i < 4 && at != std::string::npos; ++i) zip[at + offset + i] = char(size >> (8 * i));
+    }
+    return zip;
 }
 
 /// The bytes of a file, or "<missing>".

@@ -178,7 +178,7 @@ TEST_F(SeedingTest, TheVersionIsMarkedEvenWhenTheArchivesCannotBeRead) {
     EXPECT_EQ(logo(), "<missing>");
 }
 
-TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRemovedAtTheNextStart) {
+TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRemovedByTheStartSweep) {
     ClientHelper::copyDefaultResourcesToDocuments();
     const std::string dead = "4194304";  // above the kernel's largest process id: never running
     const std::string alive = std::to_string(getpid());
@@ -194,7 +194,7 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     root_.write("data/com.maker.box/Documents/nimbolo.zip", "partial");
     root_.write("cache/com.maker.box/en.unpacking/bg.png", "half");
     root_.write("cache/com.maker.box/ja.old/bg.png", "installed");
-    ClientHelper::copyDefaultResourcesToDocuments();
+    ClientHelper::removeStaleTemporaries();
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(root_.path() + "/" + name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_.path() + "/" + name)) << name;
     EXPECT_EQ(database(), "seed v1");
@@ -202,6 +202,17 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en.unpacking"));
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/ja.old"));
     EXPECT_EQ(readFile(root_.path() + "/cache/com.maker.box/ja/bg.png"), "installed");
+}
+
+// Seeding runs at launch and again when the box home's view loads; only the start sweeps, so a
+// theme install or unpack under way by then is left alone.
+TEST_F(SeedingTest, SeedingAgainSweepsNothing) {
+    ClientHelper::copyDefaultResourcesToDocuments();
+    const std::string left[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-4194304-0",
+        "data/com.maker.box/Documents/nimbolo.zip", "cache/com.maker.box/en.unpacking/bg.png"};
+    for (const std::string& name : left) root_.write(name, "");
+    ClientHelper::copyDefaultResourcesToDocuments();
+    for (const std::string& name : left) EXPECT_TRUE(fs::exists(root_.path() + "/" + name)) << name;
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ protected:
 
     bool logged(const std::string& text) const { return log.text().find(text) != std::string::npos; }
 
+    int linesWith(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : LogCapture::lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
     ManualMainLoop clock;
     HttpTestServer server;
     LogCapture log;
@@ -135,15 +141,19 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
     struct Case {
         Response reply;
         bool advances;
+        const char* refused;  // the reason logged for a reply that is refused, or nothing
     };
     const Case cases[] = {
-        {Response{200, ""}, true},
-        {Response{200, "garbage"}, true},
-        {Response{200, R"({"id":1,"title":"object, not a list"})"}, true},
-        {Response{500, "<html>down for maintenance</html>", "text/html"}, false},
-        {Response{200, "", "", 0, Response::Mode::Garbage}, false},
+        {Response{200, ""}, true, nullptr},
+        {Response{200, "garbage"}, true, "not JSON: illegal value"},
+        {Response{200, std::string(1000000, '[')}, true, "not JSON: too deeply nested document"},  // parsed aside
+        {Response{200, "[\"caf\xE9\"]"}, true, "not UTF-8 text"},
+        {Response{200, R"({"id":1,"title":"object, not a list"})"}, true, "not a list"},
+        {Response{500, "<html>down for maintenance</html>", "text/html"}, false, nullptr},
+        {Response{200, "", "", 0, Response::Mode::Garbage}, false, nullptr},
     };
     for (const Case& c : cases) {
+        const std::string body = c.reply.body.substr(0, 40);
         ASSERT_TRUE(db->executeUpdate("UPDATE Setting_Info SET lastUpdate = 100"));
         Settings::standardSettings().removeObjectForKey("v_key_update_app_info_4_en_13");
         LogCapture::lines().clear();
@@ -151,9 +161,12 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
         store.getDataFromServer("en", 13, 300);
         ASSERT_TRUE(spinUntil([&] {
             return stamped("v_key_update_app_info_4_en_13") || logged("Get Data From Server is Faild. The error is : ");
-        }));
-        EXPECT_EQ(store.getSettingLastupdate("en", 13), c.advances ? 300 : 100) << c.reply.body;
-        EXPECT_EQ(stamped("v_key_update_app_info_4_en_13"), c.advances) << c.reply.body;
+        }, 20000)) << body;
+        EXPECT_EQ(store.getSettingLastupdate("en", 13), c.advances ? 300 : 100) << body;
+        EXPECT_EQ(stamped("v_key_update_app_info_4_en_13"), c.advances) << body;
+        const std::string refusal = "Refused a reply from the catalogue server: ";
+        EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << body << "\n" << log.text();
+        if (c.refused) EXPECT_TRUE(logged(refusal + c.refused)) << body << "\n" << log.text();
     }
     auto count = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
     ASSERT_TRUE(count.next());
@@ -369,6 +382,7 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         const char* body;
         std::function<void()> call;
         const char* stamp;
+        const char* refused = nullptr;  // the reason logged for a reply that is refused
     };
     const Case cases[] = {
         {"/en/api/box_ad.php", R"({"lang":"en","ad_img":["/ad/new.png"],"lastupdate":"9"})",
@@ -389,8 +403,13 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
             [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url"},
         {"/en/api/about.php", R"({"lastupdate":{"a":9},"intro":"New"})",
             [&] { store.checkIntroIsUpdateByLanguage("en"); }, "v_key_update_nimbolo_about_info_4_en"},
+        {"/en/api/about.php", "<html>New</html>", [&] { store.checkIntroIsUpdateByLanguage("en"); },
+            "v_key_update_nimbolo_about_info_4_en", "not JSON: illegal value at byte"},
+        {"/en/api/apps_url.php", "{\"url\":\"http://store.example/\xFF\",\"lastupdate\":12}",
+            [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url", "not UTF-8 text"},
     };
     for (const Case& c : cases) {
+        LogCapture::lines().clear();
         server.route(c.path, c.body);
         Settings::standardSettings().removeObjectForKey(c.stamp);
         c.call();
@@ -405,6 +424,9 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         EXPECT_EQ(store.getNotifyData(1, "en")->notifyImg(), "/n.png") << c.body;
         EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all") << c.body;
         EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
+        const std::string refusal = "Refused a reply from the catalogue server: ";
+        EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << c.body << "\n" << log.text();
+        if (c.refused) EXPECT_TRUE(logged(refusal + c.refused)) << c.body << "\n" << log.text();
     }
     EXPECT_TRUE(server.requestsFor("/en/ad/new.png").empty());
     EXPECT_TRUE(server.requestsFor("/en/evil.png").empty());

@@ -96,6 +96,18 @@ TEST_F(FileManagerUtilTest, UnzipLogsItsResultButNotAnArchiveThatCannotBeOpened)
         EXPECT_FALSE(fs::exists(target + "/a/c.txt"));
         EXPECT_EQ(LogCapture::lines().back(), "unzip fail................\n");
     }
+    {
+        // an entry that inflates beyond its declared size: the reason, then the fixed text
+        ASSERT_TRUE(writeZip(good, {{"big.txt", std::string(100000, 'a')}}));
+        const std::string lying = root_.write("lying.zip", withDeclaredSize(readFile(good), 10));
+        LogCapture log;
+        EXPECT_FALSE(FileManagerUtil::unZipArchiveFile(lying, target));
+        EXPECT_FALSE(fs::exists(target + "/big.txt"));
+        ASSERT_EQ(LogCapture::lines().size(), 2u) << log.text();
+        EXPECT_NE(LogCapture::lines()[0].find("\"big.txt\""), std::string::npos) << log.text();
+        EXPECT_NE(LogCapture::lines()[0].find("declared 10 bytes"), std::string::npos) << log.text();
+        EXPECT_EQ(LogCapture::lines()[1], "unzip fail................\n");
+    }
 }
 
 TEST_F(FileManagerUtilTest, SavedImagesArePngFiles) {
