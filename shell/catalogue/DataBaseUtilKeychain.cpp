@@ -5,10 +5,10 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/catalogue/ServerPath.h"
+#include "shell/catalogue/ServerReply.h"
 #include "shell/catalogue/SharedKeychainItems.h"
 
 #include "platform/HttpClient.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Settings.h"
@@ -51,13 +51,6 @@ std::string shown(const std::string& name) { return name.empty() ? "(null)" : na
 bool checkedRecently(const KeychainItemWrapper& item, double interval)
 {
     return std::fabs(now() - item.timeForKey(Field::Description)) < interval;
-}
-
-// The JSON object of the body; an empty dictionary for anything else.
-Value::Dictionary objectOf(const std::string& text)
-{
-    std::optional<Value> json = text.empty() ? std::nullopt : parseJson(text);
-    return json && json->isDictionary() ? json->asDictionary() : Value::Dictionary();
 }
 
 // The server's address of a server-relative path; "" unless the path starts with a single "/" and
@@ -192,9 +185,9 @@ void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
 {
     Settings& settings = Settings::standardSettings();
     const std::string installedName = settings.stringForKey(installedNameKey(ClientHelper::getLocalLanguage()));
-    const std::string text = request.responseString();
+    const std::string text = ServerReply::text(request);
     if (!text.empty()) {
-        const std::string path = objectOf(text)["url"].stringValue();
+        const std::string path = ServerReply::objectOf(text)["url"].stringValue();
         const std::string serverName = lastPathComponent(path);
         vxLog("current :%s    server:%s", shown(installedName).c_str(), shown(serverName).c_str());
         const std::string url = serverUrl(path);
@@ -278,7 +271,7 @@ void DataBaseUtil::checkMalloraUrl()
 void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
 {
     KeychainItemWrapper item = SharedKeychainItems::shopItem(ClientHelper::getLocalLanguage());
-    const Value::Dictionary reply = objectOf(request.responseString());
+    const Value::Dictionary reply = ServerReply::objectOf(ServerReply::text(request));
     if (!reply.empty()) {
         const std::string url = reply["url"].stringValue();
         if (!url.empty() && url != item.stringForKey(Field::Label) && isWebAddress(url)) {
@@ -307,8 +300,8 @@ void DataBaseUtil::checkNimboloAdSupport()
 
 void DataBaseUtil::getNimboloAdUrlFinished(HttpRequest& request)
 {
-    const std::string text = request.responseString();
-    const Value::Dictionary reply = objectOf(text);
+    const std::string text = ServerReply::text(request);
+    const Value::Dictionary reply = ServerReply::objectOf(text);
     if (reply.empty())
         return;
     const KeychainItemWrapper item = SharedKeychainItems::ownAdItem(ClientHelper::getLocalLanguage());

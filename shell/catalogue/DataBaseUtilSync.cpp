@@ -7,8 +7,8 @@
 #include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "shell/catalogue/ServerPath.h"
+#include "shell/catalogue/ServerReply.h"
 
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Parse.h"
@@ -33,42 +33,6 @@ constexpr std::chrono::milliseconds kMergeSlice{8};
 BackgroundJobs& listParses() {
     static BackgroundJobs parses;
     return parses;
-}
-
-// Logs why a reply of the catalogue server was refused; it changes nothing that a reply with
-// nothing new would not change.
-void logRefusedReply(const std::string& reason) {
-    vxLog("Refused a reply from the catalogue server: %s", reason.c_str());
-}
-
-// The reply's text; "" for an empty body and for one that is not UTF-8 text (logged).
-std::string replyText(const HttpRequest& request) {
-    std::string text = request.responseString();
-    if (text.empty() && !request.responseData().empty()) logRefusedReply("not UTF-8 text");
-    return text;
-}
-
-// The JSON of a reply's text; nothing for empty text, and for text that is not JSON (reason says why).
-std::optional<Value> replyJsonOf(const std::string& text, std::string& reason) {
-    if (text.empty()) return std::nullopt;
-    std::optional<Value> json = parseJson(text, &reason);
-    if (!json) reason = "not JSON: " + reason;
-    return json;
-}
-
-// The reply's JSON; a null value when the body is empty, and (logged) when it is no UTF-8 text or not JSON.
-Value replyJson(const HttpRequest& request) {
-    std::string reason;
-    std::optional<Value> json = replyJsonOf(replyText(request), reason);
-    if (!reason.empty()) logRefusedReply(reason);
-    return json ? *json : Value();
-}
-
-// A list reply's array; anything else is an empty list (reason says why when the text was not empty).
-Value replyListOf(const std::string& text, std::string& reason) {
-    std::optional<Value> json = replyJsonOf(text, reason);
-    if (json && !json->isArray()) reason = "not a list";
-    return json && json->isArray() ? *json : Value();
 }
 
 // A text field of a reply: strings as sent, numbers as decimal text, flags as "1" or "0";
@@ -244,7 +208,7 @@ void DataBaseUtil::checkBySettingLastUpdate(int32_t boxID) {
 void DataBaseUtil::checkBySettingLastUpdateFinish(HttpRequest& request) {
     const int32_t boxID = userNumber(request, "check_setting_box_id");
     const std::string language = currentLanguage();
-    const int32_t mark = serverMark(replyJson(request)["lastupdate"]);
+    const int32_t mark = serverMark(ServerReply::json(request)["lastupdate"]);
     if (getSettingLastupdate(language, boxID) >= mark) return;
     vxLog("全局最后更新时间有变更,需要去服务器更新数据.");
     getDataFromServer(language, boxID, mark);
@@ -262,7 +226,7 @@ void DataBaseUtil::checkRecSettingLastUpdate(int32_t boxID) {
 void DataBaseUtil::checkRecSettingLastUpdateFinish(HttpRequest& request) {
     const int32_t boxID = userNumber(request, "check_rec_setting_box_id");
     const std::string language = currentLanguage();
-    const int32_t mark = serverMark(replyJson(request)["lastupdate"]);
+    const int32_t mark = serverMark(ServerReply::json(request)["lastupdate"]);
     if (getRecSettingLastupdate(language, boxID) >= mark) return;
     vxLog("推荐数据有更新,需要去服务器更新数据.");
     getRecDataFromServer(language, boxID, mark);
@@ -351,7 +315,7 @@ void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRul
     std::function<void()> then) {
     prepareDownloadQueue();
     auto merge = std::make_shared<ListMerge>();
-    merge->body = replyText(request);
+    merge->body = ServerReply::text(request);
     merge->boxID = boxID;
     merge->rules = rules;
     merge->then = std::move(then);
@@ -367,16 +331,16 @@ void DataBaseUtil::startNextMerge() {
     merge->started = true;
     if (merge->body.size() <= kInlineParseBytes) {
         std::string refused;
-        merge->list = replyListOf(std::exchange(merge->body, {}), refused);
-        if (!refused.empty()) logRefusedReply(refused);
+        merge->list = ServerReply::listOf(std::exchange(merge->body, {}), refused);
+        if (!refused.empty()) ServerReply::logRefused(refused);
         return mergeSlice(merge);
     }
     merge->parsedAside = true;
     listParses().start([this, merge] {
         std::string refused;
-        Value list = replyListOf(merge->body, refused);
+        Value list = ServerReply::listOf(merge->body, refused);
         runOnMainThread([this, merge, list = std::move(list), refused = std::move(refused)]() mutable {
-            if (!refused.empty()) logRefusedReply(refused);  // on the main thread, in order with the merge's lines
+            if (!refused.empty()) ServerReply::logRefused(refused);  // on the main thread, in order with the merge's lines
             merge->body.clear();
             merge->list = std::move(list);
             if (isCurrentMerge(merge)) mergeSlice(merge);
@@ -504,7 +468,7 @@ void DataBaseUtil::checkIntroIsUpdateByLanguage(const std::string&) {
 
 void DataBaseUtil::checkIntroIsUpdateFinish(HttpRequest& request) {
     const std::string language = currentLanguage();
-    const Value reply = replyJson(request);
+    const Value reply = ServerReply::json(request);
     const int32_t mark = serverMark(reply["lastupdate"]);
     // A reply without the text keeps the stored one rather than blanking the About screen.
     if (reply["intro"].isString() && isTextOrAbsent(reply["lastupdate"]) &&
@@ -531,7 +495,7 @@ void DataBaseUtil::getADInfoFromServer(int32_t appServerID, int32_t lastupdate) 
 
 // The own app's ad settings of a reply object; null when the reply is no JSON object.
 Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFlags) {
-    const Value reply = replyJson(request);
+    const Value reply = ServerReply::json(request);
     if (!reply.isDictionary()) return nullptr;
     if (!recordId(reply["id"]) ||
         !fieldsAreText(reply, {"ad_type", "ad_frame_type", "ad_img_lastupdate", "ad_show", "ad_frame_show"})) {
@@ -579,7 +543,7 @@ void DataBaseUtil::getNimboloThemeFromServer(const std::string& language) {
 
 void DataBaseUtil::getNimboloThemeFromServerFinish(HttpRequest& request) {
     const std::string language = currentLanguage();
-    const Value themeID = replyJson(request)["theme_id"];
+    const Value themeID = ServerReply::json(request)["theme_id"];
     const std::string key = "nimbolo_theme_key_" + language;
     Settings& settings = Settings::standardSettings();
     if (isScalar(themeID) && textOf(themeID) != settings.stringForKey(key)) settings.setString(textOf(themeID), key);
@@ -596,7 +560,7 @@ void DataBaseUtil::getAllAppsUrlfromServer() {
 }
 
 void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
-    const Value reply = replyJson(request);
+    const Value reply = ServerReply::json(request);
     SqliteDatabase* db = openDbConnection();
     if (db && reply["url"].isString() && !reply["url"].asString().empty() && isTextOrAbsent(reply["lastupdate"])) {
         db->executeUpdate("UPDATE Apps_Url SET url = ?, lastupdate = ? WHERE id = ?",
@@ -617,7 +581,7 @@ void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
 // whose language is not one of the catalogue's, changes nothing (its language names a folder).
 void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     HttpDownloadQueue& queue = prepareDownloadQueue();
-    const Value reply = replyJson(request);
+    const Value reply = ServerReply::json(request);
     const std::string language = reply["lang"].isString() ? reply["lang"].asString() : std::string();
     const bool wellFormed =
         isIdOrAbsent(reply["app_id"]) && fieldsAreText(reply, {"ad_img", "ad_url", "ad_name", "lastupdate"});
@@ -649,7 +613,7 @@ void DataBaseUtil::getNotifyDataFromServer(int32_t boxID) {
 
 void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
     HttpDownloadQueue& queue = prepareDownloadQueue();
-    const Value reply = replyJson(request);
+    const Value reply = ServerReply::json(request);
     const std::string language = currentLanguage();
     const std::string box = std::to_string(userNumber(request, "notify_box_id"));
     const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && fieldsAreText(reply, {"app_img", "app_url", "is_shield"});

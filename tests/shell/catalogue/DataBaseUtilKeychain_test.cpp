@@ -335,3 +335,37 @@ TEST_F(SharedItemsTest, ThemeArchiveAndOwnAdImageOverTheirLimitsAreNotStored)
 }
 
 } // namespace
+
+TEST_F(SharedItemsTest, ThemeShopAndOwnAdRepliesThatAreNoObjectAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* body;
+        const char* reason;  // null: no refusal logged
+    };
+    const Case cases[] = {
+        { "<html>", "not JSON" },
+        { "[1,2]", "not an object" },
+        { "\xff\xfe{}", "not UTF-8 text" },
+        { "", nullptr },
+    };
+    const DataBaseUtil::RequestHandler handlers[] = { &DataBaseUtil::getWallpaperFromServerFinish,
+        &DataBaseUtil::getMalloraUrlFinished, &DataBaseUtil::getNimboloAdUrlFinished };
+    LogCapture log;
+    for (DataBaseUtil::RequestHandler handler : handlers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.body);
+            log.lines().clear();
+            deliver(bytesOf(c.body), handler);
+            std::vector<std::string> refusals;
+            for (const std::string& line : log.lines())
+                if (line.find("Refused a reply from the catalogue server: ") != std::string::npos)
+                    refusals.push_back(line);
+            if (!c.reason) {
+                EXPECT_TRUE(refusals.empty());
+                continue;
+            }
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
+        }
+    }
+}
