@@ -11,6 +11,7 @@
 
 struct UIWebView::Loader {
     QNetworkAccessManager network;
+    QObject handlers;               // receives the replies' signals for this view
     QPointer<QNetworkReply> reply;  // the load in progress
     std::string loadingURL;         // its address
     bool tooLarge = false;          // the load in progress passed kMaxPageBytes
@@ -49,7 +50,9 @@ void UIWebView::stopLoading() {
     if (!loader_->reply) return;
     QNetworkReply* reply = loader_->reply;
     loader_->reply = nullptr;
-    reply->disconnect();
+    // Only this view's handlers: the network manager's own links to the reply carry the abort to
+    // the connection that serves it, and a connection never told stays taken while its server is silent.
+    QObject::disconnect(reply, nullptr, &loader_->handlers, nullptr);
     reply->abort();
     reply->deleteLater();
 }
@@ -85,12 +88,13 @@ void UIWebView::load(const std::string& url, UIWebViewNavigationType type, int h
     loader_->reply = reply;
     loader_->loadingURL = url;
     loader_->tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received, qint64 total) {
+    auto guardSize = [this, reply](qint64 received, qint64 total) {
         if (loader_->reply != reply || (received <= kMaxPageBytes && total <= kMaxPageBytes)) return;
         loader_->tooLarge = true;
         reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, historyIndex] {
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loader_->handlers, guardSize);
+    QObject::connect(reply, &QNetworkReply::finished, &loader_->handlers, [this, reply, url, historyIndex] {
         if (loader_->reply != reply) return;
         loader_->reply = nullptr;
         reply->deleteLater();

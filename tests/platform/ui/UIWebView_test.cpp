@@ -1,11 +1,13 @@
 #include "platform/ui/UIWebView.h"
 
 #include "tests/platform/ui/UITestSupport.h"
+#include "tests/support/HttpTestServer.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,4 +119,28 @@ TEST_F(UIWebViewTest, PageOverTheSizeLimitFailsAndKeepsThePageShown) {
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /big", "start", "fail"}));
     EXPECT_EQ(web->currentURL(), server.url("/home"));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Shop");
+}
+
+TEST_F(UIWebViewTest, LoadsCutShortWhileTheServerIsSilentLeaveLaterLoadsFree) {
+    // More cut-short loads than the network layer opens connections to one host (six).
+    HttpTestServer server;
+    server.route("/slow", HttpTestServer::Response{200, "", "text/html", 0, HttpTestServer::Response::Mode::Silent});
+    server.route("/page", HttpTestServer::Response{200, "<html><head><title>Shop</title></head></html>", "text/html"});
+    Recorder recorder;
+    Ref<UIWebView> web = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
+    web->setDelegate(&recorder);
+    window->addSubview(web);
+
+    for (std::size_t round = 1; round <= 8; ++round) {
+        web->loadRequest(server.baseUrl() + "/slow");
+        ASSERT_TRUE(spinUntil([&] { return server.requestsFor("/slow").size() == round; })) << "round " << round;
+        if (round % 2 == 0) web->stopLoading();  // the others are cut short by the next load
+    }
+    EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "start"), 8);
+    EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "fail"), 0) << "a load cut short does not report";
+    recorder.log.clear();
+    web->loadRequest(server.baseUrl() + "/page");
+    settle(web);
+    EXPECT_EQ(server.requestsFor("/page").size(), 1u);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /page", "start", "finish Shop"}));
 }
