@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -66,23 +67,27 @@ bool makeParents(const fs::path& folder, const fs::path& relative) {
     return true;
 }
 
-// Copies the open entry's bytes to fd; false on a read or write error, or when the entry inflates
-// to more than its declared size (which the limits were checked against).
-bool copyEntry(unzFile zip, int fd, uint64_t declared) {
+// Logs why entry is not unpacked; answers false.
+bool refuse(const Entry& entry, const std::string& why) {
+    vxLog("ZipArchive: refused the entry \"%s\": %s", entry.name.c_str(), why.c_str());
+    return false;
+}
+
+// Copies the open entry's bytes to fd; false (logged) on a read or write error, or when the entry
+// inflates to more than its declared size (which the limits were checked against).
+bool copyEntry(unzFile zip, int fd, const Entry& entry) {
     std::vector<char> buffer(64 * 1024);
     for (uint64_t total = 0;;) {
         int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (got == 0) return true;
-        if (got < 0) return false;
+        if (got < 0) return refuse(entry, "its data cannot be inflated (error " + std::to_string(got) + ")");
         total += static_cast<uint64_t>(got);
-        if (total > declared) {
-            vxLog("ZipArchive: an entry inflates beyond its declared %llu bytes", static_cast<unsigned long long>(declared));
-            return false;
-        }
+        if (total > entry.size)
+            return refuse(entry, "it inflates beyond its declared " + std::to_string(entry.size) + " bytes");
         for (int done = 0; done < got;) {
             ssize_t wrote = ::write(fd, buffer.data() + done, static_cast<size_t>(got - done));
             if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) return false;
+            if (wrote <= 0) return refuse(entry, std::string("it cannot be written: ") + std::strerror(errno));
             done += static_cast<int>(wrote);
         }
     }
@@ -165,7 +170,10 @@ bool ZipArchive::checkEntries() {
     uint64_t total = 0;
     for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
         std::optional<Entry> e = at == UNZ_OK ? currentEntry(zip) : std::nullopt;
-        if (!e) return false;
+        if (!e) {
+            vxLog("ZipArchive: refused the archive: an entry's header cannot be read");
+            return false;
+        }
         if (e->symlink || safeEntryPath(e->name).empty()) {
             vxLog("ZipArchive: refused the entry \"%s\"", e->name.c_str());
             return false;
@@ -187,21 +195,27 @@ bool ZipArchive::checkEntries() {
 bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
     unzFile zip = static_cast<unzFile>(zip_);
     std::optional<Entry> e = currentEntry(zip);
-    if (!e || e->encrypted) return false;
+    if (!e) {
+        vxLog("ZipArchive: an entry's header cannot be read");
+        return false;
+    }
+    if (e->encrypted) return refuse(*e, "it is encrypted");
     const fs::path relative = safeEntryPath(e->name);
     const bool isFolder = e->name.back() == '/';
-    if (!makeParents(folder, isFolder ? relative / "x" : relative)) return false;
+    if (!makeParents(folder, isFolder ? relative / "x" : relative))
+        return refuse(*e, "a part of its folder is a link or a file, or cannot be made");
     if (isFolder) return true;
     const fs::path destination = fs::path(folder) / relative;
     std::error_code error;
     fs::file_status st = fs::symlink_status(destination, error);
-    if (st.type() == fs::file_type::directory) return false;
+    if (st.type() == fs::file_type::directory) return refuse(*e, "a folder stands where it goes");
     if (st.type() != fs::file_type::not_found && !overwrite) return true;
 
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return refuse(*e, "its data cannot be opened");
     std::string temporary;
     int fd = AtomicFile::openTemporary(destination.string(), "unzip", temporary);
-    bool ok = fd >= 0 && copyEntry(zip, fd, e->size);
+    if (fd < 0) refuse(*e, std::string("no file can be made for it: ") + std::strerror(errno));
+    bool ok = fd >= 0 && copyEntry(zip, fd, *e);
     // minizip stops reading at the declared size, so an entry that inflates further shows here, as a CRC mismatch.
     const int closed = unzCloseCurrentFile(zip);
     if (closed == UNZ_CRCERROR)
@@ -209,7 +223,8 @@ bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
               "(corrupt, or it inflates beyond them)", e->name.c_str(), static_cast<unsigned long long>(e->size));
     ok = closed == UNZ_OK && ok;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), destination.c_str()) == 0;
+    if (ok && ::rename(temporary.c_str(), destination.c_str()) != 0)
+        ok = refuse(*e, std::string("it cannot be moved into place: ") + std::strerror(errno));
     if (!ok && fd >= 0) ::unlink(temporary.c_str());
     return ok;
 }

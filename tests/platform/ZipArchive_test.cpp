@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -206,7 +208,8 @@ TEST(ZipArchive, ArchivesOverTheLimitsAreRefusedBeforeAnythingIsWritten) {
     ZipArchive archive;
     ASSERT_TRUE(archive.unzipOpenFile(dir.write("fine.zip", centralDirectoryOnly(3, 10))));
     EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));
-    EXPECT_TRUE(LogCapture::lines().empty()) << log.text();
+    EXPECT_EQ(LogCapture::lines().size(), 1u) << log.text();
+    EXPECT_NE(log.text().find("its data cannot be opened"), std::string::npos) << log.text();
 }
 
 TEST(ZipArchive, AnEntryThatInflatesBeyondItsDeclaredSizeIsRefusedWithItsReason) {
@@ -222,6 +225,61 @@ TEST(ZipArchive, AnEntryThatInflatesBeyondItsDeclaredSizeIsRefusedWithItsReason)
     ASSERT_EQ(LogCapture::lines().size(), 1u) << log.text();
     EXPECT_NE(log.text().find("big.txt"), std::string::npos) << log.text();
     EXPECT_NE(log.text().find("declared 10 bytes"), std::string::npos) << log.text();
+}
+
+// The archive with the general purpose flags of its first entry (local and central headers) set to flags.
+std::string withFlags(std::string zip, uint16_t flags) {
+    for (const auto& [signature, offset] : {std::pair<const char*, size_t>{"PK\x03\x04", 6}, {"PK\x01\x02", 8}}) {
+        const size_t at = zip.find(signature);
+        if (at == std::string::npos) continue;
+        zip[at + offset] = char(flags & 0xff);
+        zip[at + offset + 1] = char(flags >> 8);
+    }
+    return zip;
+}
+
+// The archive with the middle of its first entry's data overwritten.
+std::string withDamagedData(std::string zip) {
+    const size_t header = zip.find("PK\x03\x04");
+    auto field = [&zip, header](size_t offset) { return size_t(uint8_t(zip[header + offset])) | size_t(uint8_t(zip[header + offset + 1])) << 8; };
+    const size_t data = header + 30 + field(26) + field(28);  // past the name and the extra field
+    for (size_t i = data + 10; i < data + 40; ++i) zip[i] = char(0xff);
+    return zip;
+}
+
+TEST(ZipArchive, EveryEntryThatIsNotUnpackedSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& zip)> archive;  // from an archive of one entry "x/a.txt"
+        std::function<void(const std::string& out)> target;          // prepares the target folder
+        const char* reason;
+    };
+    std::string text;  // compresses badly, so the damage lands inside the entry's data
+    for (uint32_t i = 0, x = 7; i < 5000; ++i) text.push_back(char((x = x * 1103515245u + 12345u) >> 24));
+    const Case cases[] = {
+        {"encrypted", [](const std::string& zip) { return withFlags(zip, 1); }, [](const std::string&) {}, "encrypted"},
+        {"damaged", withDamagedData, [](const std::string&) {}, "x/a.txt"},
+        {"folder is a file", [](const std::string& zip) { return zip; },
+         [](const std::string& out) { std::ofstream(out + "/x") << "file"; }, "a part of its folder"},
+        {"a folder in the way", [](const std::string& zip) { return zip; },
+         [](const std::string& out) { fs::create_directories(out + "/x/a.txt"); }, "a folder stands where it goes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string good = dir.path() + "/good.zip";
+        ASSERT_TRUE(writeZip(good, {{"x/a.txt", text}}));
+        const std::string zip = dir.write("case.zip", c.archive(readFile(good)));
+        fs::create_directories(dir.path() + "/out");
+        c.target(dir.path() + "/out");
+        LogCapture log;
+        ZipArchive archive;
+        ASSERT_TRUE(archive.unzipOpenFile(zip));
+        EXPECT_FALSE(archive.unzipFileTo(dir.path() + "/out", true));
+        ASSERT_EQ(LogCapture::lines().size(), 1u) << log.text();
+        EXPECT_NE(log.text().find("refused the entry \"x/a.txt\""), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find(c.reason), std::string::npos) << log.text();
+    }
 }
 
 }  // namespace
