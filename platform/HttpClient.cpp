@@ -43,6 +43,7 @@ struct HttpRequest::Impl {
     QPointer<QNetworkReply> reply;
     QPointer<QTimer> timer;     // inactivity, a child of the reply
     QPointer<QTimer> deadline;  // start to last byte, a child of the reply
+    QObject handlers;           // receives the reply's and the timers' signals for this request
     QByteArray body;            // read as it arrives, so the limit counts what was really received
     std::string refusal;        // why the request was cut off, when it was
 
@@ -64,7 +65,10 @@ struct HttpRequest::Impl {
         if (!reply) return;
         QNetworkReply* r = reply;
         reply = nullptr;
-        r->disconnect();
+        // Only this request's handlers: the network manager's own links to the reply carry the abort
+        // to the connection that serves it, and a connection never told stays taken while its
+        // server is silent.
+        QObject::disconnect(r, nullptr, &handlers, nullptr);
         if (abort) r->abort();
         r->deleteLater();
     }
@@ -124,15 +128,15 @@ void HttpRequest::Impl::watch(HttpRequest& owner) {
     impl->timer = new QTimer(r);
     impl->timer->setSingleShot(true);
     impl->timer->setInterval(saturatingCast<int>(owner.timeOutSeconds_ * 1000, 0));
-    QObject::connect(impl->timer, &QTimer::timeout, r, [impl, r] {
+    QObject::connect(impl->timer, &QTimer::timeout, &impl->handlers, [impl, r] {
         if (impl->refusal.empty()) impl->refusal = "The request timed out";
         r->abort();
     });
     auto activity = [impl] { impl->timer->start(); };
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, activity);
-    QObject::connect(r, &QNetworkReply::uploadProgress, r, activity);
+    QObject::connect(r, &QNetworkReply::downloadProgress, &impl->handlers, activity);
+    QObject::connect(r, &QNetworkReply::uploadProgress, &impl->handlers, activity);
     guardLimits(owner);
-    QObject::connect(r, &QNetworkReply::finished, r, [impl, r, owner = &owner] {
+    QObject::connect(r, &QNetworkReply::finished, &impl->handlers, [impl, r, owner = &owner] {
         impl->drain(*owner);
         int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QByteArray bytes = impl->refusal.empty() ? std::exchange(impl->body, {}) : QByteArray();
@@ -149,15 +153,15 @@ void HttpRequest::Impl::guardLimits(HttpRequest& owner) {
     impl->deadline = new QTimer(r);
     impl->deadline->setSingleShot(true);
     impl->deadline->setInterval(saturatingCast<int>(owner.deadlineSeconds_ * 1000, 0));
-    QObject::connect(impl->deadline, &QTimer::timeout, r, [impl, o] {
+    QObject::connect(impl->deadline, &QTimer::timeout, &impl->handlers, [impl, o] {
         impl->refuse(*o, "The request took longer than " + std::to_string(o->deadlineSeconds_) + " seconds");
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [impl, r, o] {
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &impl->handlers, [impl, r, o] {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toULongLong() > o->maxResponseBytes_)
             impl->refuse(*o, "The reply announces more than " + std::to_string(o->maxResponseBytes_) + " bytes");
     });
-    QObject::connect(r, &QNetworkReply::readyRead, r, [impl, o] { impl->drain(*o); });
+    QObject::connect(r, &QNetworkReply::readyRead, &impl->handlers, [impl, o] { impl->drain(*o); });
     impl->deadline->start();
 }
 

@@ -12,7 +12,21 @@
 
 struct URLConnection::Impl {
     QPointer<QNetworkReply> reply;
+    QObject handlers;  // receives the reply's signals for this connection
     bool responded = false;
+
+    // Lets the reply go without letting it report; aborts it when it is still running.
+    void release() {
+        QNetworkReply* r = reply;
+        if (!r) return;
+        reply = nullptr;
+        // Only this connection's handlers: the network manager's own links to the reply carry the
+        // abort to the connection that serves it, and a connection never told stays taken while
+        // its server is silent.
+        QObject::disconnect(r, nullptr, &handlers, nullptr);
+        if (r->isRunning()) r->abort();
+        r->deleteLater();
+    }
 };
 
 std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLRequest& request, Callbacks callbacks) {
@@ -44,15 +58,16 @@ std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLReq
         self->impl_->responded = true;
         if (self->callbacks_.didReceiveResponse) self->callbacks_.didReceiveResponse(status.toInt());
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, respond);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [self, reply, respond] {
+    QObject* handlers = &connection->impl_->handlers;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, respond);
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [self, reply, respond] {
         respond();
         if (self->finished_) return;
         QByteArray chunk = reply->readAll();
         if (!chunk.isEmpty() && self->callbacks_.didReceiveData)
             self->callbacks_.didReceiveData(reinterpret_cast<const uint8_t*>(chunk.constData()), size_t(chunk.size()));
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [self, reply, respond] {
+    QObject::connect(reply, &QNetworkReply::finished, handlers, [self, reply, respond] {
         if (self->finished_) return;
         std::shared_ptr<URLConnection> hold = self->keepAlive_;
         respond();
@@ -82,22 +97,13 @@ std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLReq
 }
 
 URLConnection::~URLConnection() {
-    if (impl_ && impl_->reply) {
-        impl_->reply->disconnect();
-        impl_->reply->abort();
-        impl_->reply->deleteLater();
-    }
+    if (impl_) impl_->release();
 }
 
 void URLConnection::end() {
     finished_ = true;
     callbacks_ = {};
-    if (QNetworkReply* reply = impl_->reply) {
-        impl_->reply = nullptr;
-        reply->disconnect();
-        if (reply->isRunning()) reply->abort();
-        reply->deleteLater();
-    }
+    impl_->release();
     keepAlive_.reset();  // may destroy this object: callers hold their own reference
 }
 

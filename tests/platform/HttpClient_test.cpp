@@ -132,6 +132,27 @@ TEST(HttpRequest, CancelledRequestCallsNoHandler) {
     EXPECT_EQ(out.finished + out.failed, 0);
 }
 
+TEST(HttpRequest, RequestsCancelledWhileTheServerIsSilentLeaveLaterRequestsFree) {
+    // More cancels than the network layer opens connections to one host (six).
+    HttpTestServer server;
+    server.route("/silent", Response{200, "", "", 0, Response::Mode::Silent});
+    server.route("/api/lastupdate.php", R"({"lastupdate":7})");
+    Outcome cancelled;
+    for (std::size_t round = 1; round <= 8; ++round) {
+        auto request = makeRequest(server.baseUrl() + "/silent", cancelled);
+        request->startAsynchronous();
+        const bool reached = spinUntil([&] { return server.requestsFor("/silent").size() == round; });
+        request->cancel();
+        ASSERT_TRUE(reached) << "round " << round;
+    }
+    Outcome out;
+    makeRequest(server.baseUrl() + "/api/lastupdate.php", out)->startAsynchronous();
+    ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; }));
+    EXPECT_EQ(out.finished, 1);
+    EXPECT_EQ(out.text, R"({"lastupdate":7})");
+    EXPECT_EQ(cancelled.finished + cancelled.failed, 0);
+}
+
 TEST(HttpRequest, InvalidUtf8BodyHasNoText) {
     HttpTestServer server;
     server.route("/bytes", Response{200, std::string("\xff\xfe\x00{", 4), "application/octet-stream"});

@@ -1,0 +1,58 @@
+#include "platform/URLConnection.h"
+
+#include "tests/support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Response = HttpTestServer::Response;
+
+URLRequest get(const std::string& url) {
+    URLRequest request;
+    request.url = url;
+    return request;
+}
+
+// The callbacks of one or more connections, in the order they came.
+struct Record {
+    std::vector<std::string> log;
+    std::string data;
+
+    URLConnection::Callbacks callbacks() {
+        URLConnection::Callbacks cb;
+        cb.didReceiveResponse = [this](int status) { log.push_back("response " + std::to_string(status)); };
+        cb.didReceiveData = [this](const uint8_t* bytes, size_t length) { data.append(bytes, bytes + length); };
+        cb.didFail = [this](const std::string&) { log.push_back("fail"); };
+        cb.didFinishLoading = [this] { log.push_back("finish"); };
+        return cb;
+    }
+};
+
+TEST(URLConnection, ConnectionsCancelledWhileTheServerIsSilentLeaveLaterConnectionsFree) {
+    // More cancels than the network layer opens connections to one host (six).
+    HttpTestServer server;
+    server.route("/silent", Response{200, "", "", 0, Response::Mode::Silent});
+    server.route("/scores", R"([{"name":"Ann","score":12}])");
+    Record cancelled;
+    for (std::size_t round = 1; round <= 8; ++round) {
+        auto connection = URLConnection::connectionWithRequest(get(server.baseUrl() + "/silent"), cancelled.callbacks());
+        ASSERT_TRUE(connection);
+        const bool reached = spinUntil([&] { return server.requestsFor("/silent").size() == round; });
+        connection->cancel();
+        ASSERT_TRUE(reached) << "round " << round;
+    }
+    Record record;
+    auto connection = URLConnection::connectionWithRequest(get(server.baseUrl() + "/scores"), record.callbacks());
+    const bool ended = spinUntil([&] { return connection->isFinished(); });
+    connection->cancel();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(record.log, (std::vector<std::string>{"response 200", "finish"}));
+    EXPECT_EQ(record.data, R"([{"name":"Ann","score":12}])");
+    EXPECT_TRUE(cancelled.log.empty());
+}
+
+}  // namespace
