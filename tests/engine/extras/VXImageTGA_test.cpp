@@ -101,7 +101,9 @@ TEST_F(TGATest, FilesWithoutTheirPixelDataOrOverTheSizeLimitsDoNotLoad) {
         Image image = load(c.bytes);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->status, c.status);
-        if (!c.allocates) EXPECT_EQ(image->imageData, nullptr);
+        if (!c.allocates) {
+            EXPECT_EQ(image->imageData, nullptr);
+        }
         EXPECT_EQ(LogCapture::lines().size(), 1u) << log.text();
     }
 }

@@ -166,7 +166,9 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
         EXPECT_EQ(stamped("v_key_update_app_info_4_en_13"), c.advances) << body;
         const std::string refusal = "Refused a reply from the catalogue server: ";
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << body << "\n" << log.text();
-        if (c.refused) EXPECT_TRUE(logged(refusal + c.refused)) << body << "\n" << log.text();
+        if (c.refused) {
+            EXPECT_TRUE(logged(refusal + c.refused)) << body << "\n" << log.text();
+        }
     }
     auto count = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
     ASSERT_TRUE(count.next());
@@ -227,7 +229,7 @@ TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailure) {
     for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/about.php",
              "/en/api/app-lang-ad.php", "/en/api/theme.php"})
         server.route(path, Response{200, "", "", 0, Response::Mode::Garbage});
-    for (const std::string base : {std::string("http://127.0.0.1:1/%@"), server.baseUrl() + "/%@"}) {
+    for (const std::string& base : {std::string("http://127.0.0.1:1/%@"), server.baseUrl() + "/%@"}) {
         pointAt(base);
         for (const auto& [call, line] : calls) {
             LogCapture::lines().clear();
@@ -426,7 +428,9 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
         const std::string refusal = "Refused a reply from the catalogue server: ";
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << c.body << "\n" << log.text();
-        if (c.refused) EXPECT_TRUE(logged(refusal + c.refused)) << c.body << "\n" << log.text();
+        if (c.refused) {
+            EXPECT_TRUE(logged(refusal + c.refused)) << c.body << "\n" << log.text();
+        }
     }
     EXPECT_TRUE(server.requestsFor("/en/ad/new.png").empty());
     EXPECT_TRUE(server.requestsFor("/en/evil.png").empty());

@@ -84,7 +84,9 @@ TEST_F(BoxVellStopViewTest, SignButtonsPostForShelfListTripAndAbout) {
         const Value& info = posts[0].userInfo;
         EXPECT_EQ(info.count(), c.key2 ? 2u : 1u);
         EXPECT_EQ(info[c.key1].asString(), c.value1);
-        if (c.key2) EXPECT_EQ(info[c.key2].asString(), c.value2);
+        if (c.key2) {
+            EXPECT_EQ(info[c.key2].asString(), c.value2);
+        }
         const CGRect tip = sign->currentTypeView()->frame();
         if (c.tipY < 0)
             EXPECT_TRUE(CGRectIsEmpty(tip));
