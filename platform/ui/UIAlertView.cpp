@@ -3,11 +3,11 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QAbstractButton>
+#include <QGraphicsProxyWidget>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -20,33 +20,34 @@ std::vector<UIAlertView*>& openAlerts() {
 /// Black ink on a light panel with lighter buttons, whatever the desktop's colours are.
 QPalette alertPalette() { return QPalette(QColor(0xfa, 0xfa, 0xfa), QColor(0xec, 0xec, 0xec)); }
 
-/// A message box that shares nothing with the window's widgets but stays over the window:
-/// as their child it would take the window's style sheet (a black background, dark texts).
-QMessageBox* makeBox(UIWindow* over) {
+/// A message box of its own colours, with no parent widget, so that no style sheet of the window's
+/// widgets (a black background, dark texts) reaches it.
+QMessageBox* makeBox() {
     auto* box = new QMessageBox();
     box->setPalette(alertPalette());
-    QWindow* parent = over ? over->hostWidget()->windowHandle() : nullptr;
-    if (parent) {
-        box->createWinId();
-        box->windowHandle()->setTransientParent(parent);
-    }
     return box;
 }
 
-/// Hides and frees a box. When it held the keyboard, the alert still open (next) or else the
-/// window beneath gets it back, as a window manager would give it, so that a tap there can
-/// focus a text field again.
-void closeBox(QMessageBox* box, QWidget* next) {
-    const bool active = box->isActiveWindow();
-    QWindow* beneath = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
-    box->disconnect();
+/// Shows a box: drawn by the key window over everything in it, as part of the window's own picture,
+/// so it shows wherever the window does; without a window, as a dialog of its own.
+void present(QMessageBox* box) {
+    if (UIWindow* window = UIWindow::keyWindow()) {
+        window->presentModalWidget(box);
+    } else {
+        box->open();
+    }
+}
+
+/// Hides and frees a box; the alert still open (next), if any, takes the keyboard.
+void closeBox(QMessageBox* box, QMessageBox* next) {
+    QObject::disconnect(box, &QMessageBox::buttonClicked, nullptr, nullptr);
     box->hide();
     box->deleteLater();
-    if (!active) return;
-    if (next) {
+    if (!next) return;
+    if (QGraphicsProxyWidget* proxy = next->graphicsProxyWidget()) {
+        proxy->setFocus();
+    } else {
         next->activateWindow();
-    } else if (beneath && beneath->isVisible()) {
-        beneath->requestActivate();
     }
 }
 }  // namespace
@@ -78,7 +79,7 @@ std::vector<UIAlertView*> UIAlertView::visibleAlerts() { return openAlerts(); }
 
 void UIAlertView::show() {
     if (box_) return;
-    QMessageBox* box = makeBox(UIWindow::keyWindow());
+    QMessageBox* box = makeBox();
     box->setWindowTitle(QString::fromStdString(title_));
     if (!title_.empty()) box->setText(QString::fromStdString(title_));
     if (!message_.empty()) (title_.empty() ? box->setText(QString::fromStdString(message_))
@@ -96,7 +97,7 @@ void UIAlertView::show() {
         auto it = std::find(list.begin(), list.end(), button);
         clicked(it == list.end() ? cancelButtonIndex() : static_cast<int>(it - list.begin()));
     });
-    box->open();
+    present(box);
 }
 
 void UIAlertView::dismissWithClickedButtonIndex(int index, bool) {

@@ -8,9 +8,11 @@
 #include "platform/ui/ViewItem.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -50,15 +52,22 @@ public:
     }
 
 protected:
+    // While a modal widget is shown the pointer goes to the scene (and so to that widget) only.
     void mousePressEvent(QMouseEvent* e) override {
+        if (window_->showsModalWidget()) return QGraphicsView::mousePressEvent(e);
         if (e->button() != Qt::LeftButton) return;
         window_->pointerPressed(0, point(e), inputTime());
     }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (window_->showsModalWidget()) return QGraphicsView::mouseDoubleClickEvent(e);
+        mousePressEvent(e);
+    }
     void mouseMoveEvent(QMouseEvent* e) override {
+        if (window_->showsModalWidget()) return QGraphicsView::mouseMoveEvent(e);
         if (e->buttons() & Qt::LeftButton) window_->pointerMoved(0, point(e), inputTime());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        if (window_->showsModalWidget()) return QGraphicsView::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton) window_->pointerReleased(0, point(e), inputTime());
     }
     void wheelEvent(QWheelEvent*) override {}
@@ -95,6 +104,7 @@ struct UIWindow::Host {
     QStackedWidget* underlay;       // widgets below the tree (the GL view); page 0 is empty
     QGraphicsScene scene;           // holds the tree's items
     TreeView* view = nullptr;       // draws the tree over the underlay
+    std::vector<QPointer<QGraphicsProxyWidget>> modals;  // widgets shown over everything, newest last
 };
 
 struct UIWindow::Route {
@@ -296,4 +306,23 @@ void UIWindow::startScrolling(UITouch*, UIEvent*, Route& r) {
     r.delay = 0;
     r.mode = Route::Mode::Scrolling;
     r.scroller->panBegan(r.start);
+}
+
+void UIWindow::presentModalWidget(QWidget* widget) {
+    widget->adjustSize();
+    QGraphicsProxyWidget* proxy = host_->scene.addWidget(widget);
+    proxy->setZValue(1e9 + static_cast<double>(host_->modals.size()));
+    const QRectF area = host_->scene.sceneRect();
+    const QSizeF size = proxy->size();
+    proxy->setPos(std::round(area.center().x() - size.width() / 2), std::round(area.center().y() - size.height() / 2));
+    std::erase_if(host_->modals, [](const QPointer<QGraphicsProxyWidget>& gone) { return gone.isNull(); });
+    host_->modals.emplace_back(proxy);
+    proxy->setFocus();
+}
+
+bool UIWindow::showsModalWidget() const {
+    for (const QPointer<QGraphicsProxyWidget>& proxy : host_->modals) {
+        if (proxy && proxy->isVisible()) return true;
+    }
+    return false;
 }

@@ -46,6 +46,12 @@ public:
     void setUnderlayWidget(QWidget* widget, bool shown);
     /// Takes a widget added by setUnderlayWidget back out (it is not deleted).
     void removeUnderlayWidget(QWidget* widget);
+    /// Shows a top-level widget centred over everything the window draws, as part of the window's
+    /// own picture; the window owns it from now on and drops it when it is deleted. While one is
+    /// shown the pointer goes to it and starts no touches.
+    void presentModalWidget(QWidget* widget);
+    /// True while a widget given to presentModalWidget is shown.
+    bool showsModalWidget() const;
 
 private:
     struct Host;

@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
@@ -93,10 +96,15 @@ inline void clickWindow(QWindow* window, QPointF local) {
     QCoreApplication::processEvents();  // window activation arrives queued
 }
 
-/// Clicks the box's button at index.
+/// Clicks the box's button at index, through the window that draws the box.
 inline void clickBoxButton(QMessageBox* box, int index) {
     QAbstractButton* button = box->buttons().at(index);
-    clickWindow(box->windowHandle(), button->mapTo(box, button->rect().center()));
+    const QPointF inBox = button->mapTo(box, button->rect().center());
+    QGraphicsProxyWidget* proxy = box->graphicsProxyWidget();
+    if (!proxy) return clickWindow(box->windowHandle(), inBox);
+    QGraphicsView* view = proxy->scene()->views().at(0);
+    const QPoint inView = view->mapFromScene(proxy->mapToScene(inBox));
+    clickWindow(view->window()->windowHandle(), view->mapTo(view->window(), inView));
 }
 
 /// Types text as key presses the desktop delivers to a window.

@@ -24,9 +24,43 @@ const Texts kLanguages[] = {
     {"zh-Hant", "請先填寫回饋內容。", "好的", "有新版本了", "以後再說", "馬上更新"},
 };
 
+struct CountingView : UIView {
+    using UIView::UIView;
+    void touchesBegan(const UITouchSet&, UIEvent*) override { ++touches; }
+    int touches = 0;
+};
+
 }  // namespace
 
 using UIAlertViewTest = UITest;
+
+TEST_F(UIAlertViewTest, AnAlertIsPartOfTheWindowsPictureAndTakesThePointerFromItsViews) {
+    auto under = makeRef<CountingView>(CGRectMake(0, 0, 480, 320));
+    under->setBackgroundColor(UIColor::blackColor());
+    window->addSubview(under.get());
+    window->hostWidget()->setStyleSheet("background: black");
+    window->makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    Ref<UIAlertView> alert = makeRef<UIAlertView>("", "Please write your feedback first.", nullptr, "OK");
+    alert->show();
+    QMessageBox* box = shownBox();
+    ASSERT_NE(box, nullptr);
+    // The window's own picture shows the alert's light panel, with its text, in the middle.
+    const QImage picture = render().convertToFormat(QImage::Format_RGB32);
+    const QRect middle(190, 140, 100, 40);
+    EXPECT_GE(qGray(commonColour(picture, middle)), 180) << "the middle of the window is not the alert's panel";
+    EXPECT_GE(pixelsApart(picture, QRect(100, 110, 280, 100), commonColour(picture, middle), 100), 20);
+    // A click beside the alert starts no touch on the view beneath; one on its button closes it.
+    QWindow* host = window->hostWidget()->windowHandle();
+    clickWindow(host, {20, 20});
+    EXPECT_EQ(under->touches, 0);
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    clickBoxButton(box, 0);
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    clickWindow(host, {20, 20});
+    EXPECT_EQ(under->touches, 1) << "with the alert gone, touches reach the view again";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(UIAlertViewTest, AlertsAreReadableLightPanelsWhateverTheWindowStyles) {
     const char* styles[] = {"background: black", "QWidget { background: #202020; color: white; border: 2px solid black; }"};
