@@ -309,6 +309,7 @@ void UIWindow::startScrolling(UITouch*, UIEvent*, Route& r) {
 }
 
 void UIWindow::presentModalWidget(QWidget* widget) {
+    cancelAllTouches(inputTime());  // a touch down now would never see its end
     widget->adjustSize();
     QGraphicsProxyWidget* proxy = host_->scene.addWidget(widget);
     proxy->setZValue(1e9 + static_cast<double>(host_->modals.size()));

@@ -27,7 +27,9 @@ const Texts kLanguages[] = {
 struct CountingView : UIView {
     using UIView::UIView;
     void touchesBegan(const UITouchSet&, UIEvent*) override { ++touches; }
+    void touchesCancelled(const UITouchSet&, UIEvent*) override { ++cancelled; }
     int touches = 0;
+    int cancelled = 0;
 };
 
 }  // namespace
@@ -41,10 +43,15 @@ TEST_F(UIAlertViewTest, AnAlertIsPartOfTheWindowsPictureAndTakesThePointerFromIt
     window->hostWidget()->setStyleSheet("background: black");
     window->makeKeyAndVisible();
     QCoreApplication::processEvents();
+    // A touch down when the alert opens ends there, as cancelled: its release goes to the alert.
+    window->pointerPressed(0, CGPointMake(20, 20), 0);
     Ref<UIAlertView> alert = makeRef<UIAlertView>("", "Please write your feedback first.", nullptr, "OK");
     alert->show();
     QMessageBox* box = shownBox();
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(under->cancelled, 1);
+    EXPECT_EQ(window->activeTouchCount(), 0u);
+    under->touches = 0;
     // The window's own picture shows the alert's light panel, with its text, in the middle.
     const QImage picture = render().convertToFormat(QImage::Format_RGB32);
     const QRect middle(190, 140, 100, 40);
