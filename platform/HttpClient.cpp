@@ -65,12 +65,7 @@ struct HttpRequest::Impl {
         if (!reply) return;
         QNetworkReply* r = reply;
         reply = nullptr;
-        // Only this request's handlers: the network manager's own links to the reply carry the abort
-        // to the connection that serves it, and a connection never told stays taken while its
-        // server is silent.
-        QObject::disconnect(r, nullptr, &handlers, nullptr);
-        if (abort) r->abort();
-        r->deleteLater();
+        letReplyGo(r, &handlers, abort);
     }
 };
 

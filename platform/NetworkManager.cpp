@@ -25,3 +25,9 @@ void releaseSharedNetworkAccessManager() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete manager;
 }
+
+void letReplyGo(QNetworkReply* reply, QObject* handlers, bool abort) {
+    QObject::disconnect(reply, nullptr, handlers, nullptr);
+    if (abort) reply->abort();
+    reply->deleteLater();
+}

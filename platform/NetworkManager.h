@@ -1,7 +1,9 @@
 #pragma once
 // The main thread's QNetworkAccessManager, shared by every HTTP client of the platform layer.
-// Included only by platform .cpp files.
+// Included only by platform .cpp files (platform/ui among them).
 class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
 
 /// The manager, made on first use as a child of the application so it goes away before Qt does.
 QNetworkAccessManager* sharedNetworkAccessManager();
@@ -10,3 +12,8 @@ QNetworkAccessManager* sharedNetworkAccessManager();
 /// manager, which stops its network thread; the next use makes a new one. For processes whose application object is never destroyed (tests):
 /// a request still running at exit would otherwise meet Qt's statics being torn down.
 void releaseSharedNetworkAccessManager();
+
+/// Lets a reply go: disconnects the client's own handlers (only those: the manager's links to the
+/// reply carry an abort to the connection serving it, and a connection never told stays taken
+/// while its server is silent), aborts it when asked, and deletes it later.
+void letReplyGo(QNetworkReply* reply, QObject* handlers, bool abort);

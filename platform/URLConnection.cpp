@@ -20,12 +20,7 @@ struct URLConnection::Impl {
         QNetworkReply* r = reply;
         if (!r) return;
         reply = nullptr;
-        // Only this connection's handlers: the network manager's own links to the reply carry the
-        // abort to the connection that serves it, and a connection never told stays taken while
-        // its server is silent.
-        QObject::disconnect(r, nullptr, &handlers, nullptr);
-        if (r->isRunning()) r->abort();
-        r->deleteLater();
+        letReplyGo(r, &handlers, r->isRunning());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UIWebView.h"
 
 #include "platform/Log.h"
+#include "platform/NetworkManager.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -50,11 +51,7 @@ void UIWebView::stopLoading() {
     if (!loader_->reply) return;
     QNetworkReply* reply = loader_->reply;
     loader_->reply = nullptr;
-    // Only this view's handlers: the network manager's own links to the reply carry the abort to
-    // the connection that serves it, and a connection never told stays taken while its server is silent.
-    QObject::disconnect(reply, nullptr, &loader_->handlers, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    letReplyGo(reply, &loader_->handlers, true);
 }
 
 bool UIWebView::isLoading() const { return loader_->reply != nullptr; }
