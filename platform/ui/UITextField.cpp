@@ -63,13 +63,12 @@ void UITextInput::applyStyle() {
     w->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-bool UITextInput::isFirstResponder() const { return firstResponder_; }
+bool UITextInput::isFirstResponder() const { return firstResponderInput == this; }
 
 bool UITextInput::becomeFirstResponder() {
-    if (!firstResponder_) {
+    if (!isFirstResponder()) {
         if (!shouldBeginEditing()) return false;
         if (firstResponderInput) firstResponderInput->resignFirstResponder();
-        firstResponder_ = true;
         firstResponderInput = this;
     }
     focusEditor();
@@ -84,8 +83,7 @@ void UITextInput::focusEditor() {
 }
 
 bool UITextInput::resignFirstResponder() {
-    firstResponder_ = false;
-    if (firstResponderInput == this) firstResponderInput = nullptr;
+    if (isFirstResponder()) firstResponderInput = nullptr;
     if (QWidget* w = editorWidget()) w->clearFocus();
     if (editor_->proxy) editor_->proxy->clearFocus();
     return true;

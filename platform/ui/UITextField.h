@@ -64,7 +64,6 @@ private:
     void focusEditor();
     void click(const UITouchSet& touches, int type);
     bool editing_ = false;         // the current touch goes to the editor
-    bool firstResponder_ = false;  // the editor has been given the focus and not asked to give it up
 };
 
 class UITextField : public UITextInput {
