@@ -219,8 +219,8 @@ bool ZipArchive::extractCurrent(const std::string& folder, bool overwrite) {
     // minizip stops reading at the declared size, so an entry that inflates further shows here, as a CRC mismatch.
     const int closed = unzCloseCurrentFile(zip);
     if (closed == UNZ_CRCERROR)
-        vxLog("ZipArchive: refused the entry \"%s\": its data does not match the CRC of its declared %llu bytes "
-              "(corrupt, or it inflates beyond them)", e->name.c_str(), static_cast<unsigned long long>(e->size));
+        refuse(*e, "its data does not match the CRC of its declared " + std::to_string(e->size) +
+                       " bytes (corrupt, or it inflates beyond them)");
     ok = closed == UNZ_OK && ok;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temporary.c_str(), destination.c_str()) != 0)

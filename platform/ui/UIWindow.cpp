@@ -311,12 +311,12 @@ void UIWindow::startScrolling(UITouch*, UIEvent*, Route& r) {
 void UIWindow::presentModalWidget(QWidget* widget) {
     cancelAllTouches(inputTime());  // a touch down now would never see its end
     widget->adjustSize();
+    std::erase_if(host_->modals, [](const QPointer<QGraphicsProxyWidget>& gone) { return gone.isNull(); });
     QGraphicsProxyWidget* proxy = host_->scene.addWidget(widget);
-    proxy->setZValue(1e9 + static_cast<double>(host_->modals.size()));
+    proxy->setZValue(1e9 + static_cast<double>(host_->modals.size()));  // newest on top
     const QRectF area = host_->scene.sceneRect();
     const QSizeF size = proxy->size();
     proxy->setPos(std::round(area.center().x() - size.width() / 2), std::round(area.center().y() - size.height() / 2));
-    std::erase_if(host_->modals, [](const QPointer<QGraphicsProxyWidget>& gone) { return gone.isNull(); });
     host_->modals.emplace_back(proxy);
     proxy->setFocus();
 }
