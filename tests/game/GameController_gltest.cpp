@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "tests/support/GLApplication.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@
 #include <vector>
 
 namespace {
-struct RecordingSound : SoundService {
-    std::vector<std::string> effects;
-    void playEffect(const std::string& f) override { effects.push_back(f); }
-    void playTouchSound() override {}
-    void playBackgroundMusic(const std::string&) override {}
-    void stopBackgroundMusic() override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-};
-
 class GameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,7 +41,7 @@ protected:
     VXDirectorIOS* director() { return VXDirector::sharedDirector(); }
     bool loopRuns() { return dynamic_cast<VXDirectorDisplayLink*>(director())->isAnimating(); }
 
-    RecordingSound sound;
+    RecordingSoundService sound{[] { return 0.0; }};
     std::vector<bool> pops;
 };
 
@@ -150,7 +141,7 @@ TEST_F(GameControllerTest, LeavingEndsTheEngineAndALateControllerLeavesTheNewerG
     EXPECT_EQ(director()->openGLView(), first->view());
     EXPECT_TRUE(pops.empty());
     first->backtovell();
-    EXPECT_EQ(sound.effects, (std::vector<std::string>{"boxClick.wav", "boxClick.wav"}));
+    EXPECT_EQ(sound.effectNames(), (std::vector<std::string>{"boxClick.wav", "boxClick.wav"}));
     EXPECT_EQ(pops, std::vector<bool>{true});
     EXPECT_EQ(director()->openGLView(), nullptr);
     EXPECT_FALSE(loopRuns());

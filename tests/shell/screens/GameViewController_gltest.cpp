@@ -20,6 +20,7 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/views/BackToVell.h"
 #include "tests/support/GLApplication.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,7 @@
 
 namespace {
 
-struct SilentShell : SoundService, BannerService, UpdateService {
-    std::vector<std::string> effects;
-    void playEffect(const std::string& f) override { effects.push_back(f); }
-    void playTouchSound() override {}
-    void playBackgroundMusic(const std::string&) override {}
-    void stopBackgroundMusic() override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
+struct SilentShell : BannerService, UpdateService {
     void setRootViewController(GameController*) override {}
     void removeADViewFrom(GameController*) override {}
     void requestADViewWithSize(int, CGPoint) override {}
@@ -54,7 +48,7 @@ protected:
         ASSERT_TRUE(ensureGLWidgetApplication());
         Bundle::resetMainBundle();  // the bundle beside the test program
         MainLoop::install(&loop);
-        setSoundService(&shell);
+        setSoundService(&sound);
         setBannerService(&shell);
         setUpdateService(&shell);
         setBackToVellFactory([](BackToVellDelegate* delegate) -> Ref<VXNode> {
@@ -129,6 +123,7 @@ protected:
     VXDirectorIOS* director = VXDirector::sharedDirector();
     int64_t micros = 1000000000;
     ManualMainLoop loop;
+    RecordingSoundService sound{[] { return 0.0; }};
     SilentShell shell;
     Ref<UIWindow> window;
     Ref<UIViewController> box;
