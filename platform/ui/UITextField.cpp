@@ -84,8 +84,10 @@ void UITextInput::focusEditor() {
 
 bool UITextInput::resignFirstResponder() {
     if (isFirstResponder()) firstResponderInput = nullptr;
-    if (QWidget* w = editorWidget()) w->clearFocus();
+    // The proxy first: losing the scene's focus, it hands the editor the focus-out that stops its
+    // caret; an editor that has let go of its focus already would be passed none.
     if (editor_->proxy) editor_->proxy->clearFocus();
+    if (QWidget* w = editorWidget()) w->clearFocus();
     return true;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 // Fixtures for alert and text-input tests: the message box on screen, a check that its texts and
-// buttons can be read, the editor a text input embeds, and clicks and key presses delivered to a
-// window as the desktop delivers them.
+// buttons can be read, the editor a text input embeds, a steady caret and the pixels it darkens,
+// and clicks and key presses delivered to a window as the desktop delivers them.
 #include "platform/ui/UIView.h"
 #include "platform/ui/ViewItem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -85,6 +85,27 @@ inline QWidget* editorOf(UIView* view) {
         if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(child)) return proxy->widget();
     }
     return nullptr;
+}
+
+/// Keeps every caret that is on drawn, without blinking, while it lives, so a drawing of the
+/// window shows each caret an editor has on.
+class SteadyCaret {
+public:
+    SteadyCaret() : flashTime_(QGuiApplication::styleHints()->cursorFlashTime()) { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime_); }
+    SteadyCaret(const SteadyCaret&) = delete;
+    SteadyCaret& operator=(const SteadyCaret&) = delete;
+
+private:
+    int flashTime_;
+};
+
+/// The pixels of image (a window drawn over white) inside view, less its border and rounded corners,
+/// that stand out from white: in an empty text input on a white ground, its caret.
+inline int caretPixels(const QImage& image, const UIView* view) {
+    const CGRect r = view->convertRectToView(view->bounds(), nullptr);
+    const QRect inside = QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height).toRect().adjusted(2, 6, -2, -6);
+    return pixelsApart(image, inside, qRgb(255, 255, 255), 100);
 }
 
 /// Presses and releases the left button at local (window coordinates), as the desktop delivers a click to a window.

@@ -64,3 +64,39 @@ TEST_F(UITextFieldTest, ATapMovesTheFocusAndTheTypingToTheTappedInputAlsoAfterAn
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+TEST_F(UITextFieldTest, AnInputShowsItsCaretOnlyWhileItHoldsTheKeyboard) {
+    SteadyCaret steady;
+    window->makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    QWindow* host = window->hostWidget()->windowHandle();
+    Ref<UITextView> view = makeRef<UITextView>(CGRectMake(291, 77, 176, 82));
+    Ref<UITextField> field = makeRef<UITextField>(CGRectMake(291, 170, 126, 25));
+    window->addSubview(view);
+    window->addSubview(field);
+    enum class Away { OtherInputTapped, Resigned };
+    struct Case {
+        const char* what;
+        UITextInput* input;
+        QPointF inside;
+        UITextInput* other;
+        QPointF otherInside;
+        Away away;
+    };
+    const Case cases[] = {
+        {"text view, then the field tapped", view.get(), {380, 120}, field.get(), {300, 180}, Away::OtherInputTapped},
+        {"text view, then resigned", view.get(), {380, 120}, field.get(), {300, 180}, Away::Resigned},
+        {"field, then the text view tapped", field.get(), {300, 180}, view.get(), {380, 120}, Away::OtherInputTapped},
+        {"field, then resigned", field.get(), {300, 180}, view.get(), {380, 120}, Away::Resigned},
+    };
+    for (const Case& c : cases) {
+        clickWindow(host, c.inside);
+        EXPECT_GT(caretPixels(render(), c.input), 0) << c.what << ": the caret is shown while typing goes there";
+        if (c.away == Away::OtherInputTapped) clickWindow(host, c.otherInside);
+        else c.input->resignFirstResponder();
+        const QImage after = render();
+        EXPECT_EQ(caretPixels(after, c.input), 0) << c.what << ": no caret once the keyboard is gone";
+        if (c.away == Away::OtherInputTapped) EXPECT_GT(caretPixels(after, c.other), 0) << c.what << ": one caret, in the other input";
+        c.other->resignFirstResponder();
+    }
+}

@@ -187,6 +187,30 @@ TEST_F(AboutViewControllerTest, EditingMovesTheFormUpAndATapOutsidePutsItBack) {
     }
 }
 
+TEST_F(AboutViewControllerTest, FeedbackTextShowsNoCaretOnceItGivesUpTheKeyboard) {
+    SteadyCaret steady;
+    window->makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    QWindow* host = window->hostWidget()->windowHandle();
+    showAbout();
+    struct Case {
+        const char* what;
+        QPointF tap;  // after the feedback text took the keyboard (the form is up)
+    };
+    const Case cases[] = {
+        {"the address tapped", {350, 137}},
+        {"a tap outside the form", {150, 60}},
+    };
+    for (const Case& c : cases) {
+        const CGRect feed = about->feed()->frame();
+        clickWindow(host, {CGRectGetMidX(feed), CGRectGetMidY(feed)});
+        EXPECT_GT(caretPixels(render(), about->feed()), 0) << c.what << ": the caret is in the feedback text";
+        clickWindow(host, c.tap);
+        EXPECT_EQ(caretPixels(render(), about->feed()), 0) << c.what << ": and gone with the keyboard";
+        EXPECT_FALSE(about->feed()->isFirstResponder()) << c.what;
+    }
+}
+
 TEST_F(AboutViewControllerTest, EmptyFormAlertCanBeReadAndTheFeedbackTextTakesTheTypingAfterIt) {
     window->makeKeyAndVisible();
     QCoreApplication::processEvents();
