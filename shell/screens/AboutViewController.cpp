@@ -21,7 +21,7 @@ constexpr CGRect kSubmitUpFrame{{421, 125}, {51, 22}};
 constexpr CGRect kFeedUpFrame{{291, 34}, {176, 82}};
 constexpr CGRect kEmailUpFrame{{291, 125}, {126, 25}};
 constexpr int kIntroRefreshMinutes = 10080;  // a week
-double postTimeOut = 30;                     // seconds
+constexpr double kPostTimeOutSeconds = 30;  // without traffic
 constexpr const char* kFeedbackPath = "/api/feedback.php";
 
 /// The length of UTF-8 text in UTF-16 units, as the phone counts a string's characters.
@@ -42,8 +42,6 @@ Ref<UILabel> clearLabel(const std::string& text, CGRect frame, float fontSize) {
     return label;
 }
 }  // namespace
-
-void AboutViewController::setPostTimeOutSeconds(double seconds) { postTimeOut = seconds; }
 
 AboutViewController::AboutViewController() = default;
 
@@ -143,7 +141,7 @@ void AboutViewController::sumbitData() {
 
     ProgressHUD::showHUDAddedTo(view(), true);
     post_ = HttpRequest::requestWithURL(ClientHelper::serverApiHostNameForLanguage("en") + kFeedbackPath);
-    post_->setTimeOutSeconds(postTimeOut);
+    post_->setTimeOutSeconds(kPostTimeOutSeconds);
     post_->setPostValue("info", text);
     post_->setPostValue("email", email_ ? email_->text() : std::string());
     post_->setPostValue("appKey", ownApplicationKey());

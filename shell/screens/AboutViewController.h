@@ -59,9 +59,6 @@ public:
     /// The post in flight, or null.
     HttpRequest* pendingPost() const { return post_.get(); }
 
-    /// Seconds without traffic after which a post fails (30 by default; tests shorten it).
-    static void setPostTimeOutSeconds(double seconds);
-
     /// The longest feedback text, in characters (UTF-16 units, as the phone counts them).
     static constexpr int kMaxFeedbackLength = 500;
 

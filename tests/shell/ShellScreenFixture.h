@@ -32,6 +32,8 @@
 
 /// The own application's key in the scratch bundle.
 inline constexpr const char* kOwnKey = "makerbox:com.maker.box";
+/// A catalogue address on a local port nothing listens on: every request to it is refused.
+inline constexpr const char* kClosedServerTemplate = "http://127.0.0.1:9/%@";
 
 // The colours of the home screen's pictures (writeHomePictures), so a rendered pixel tells which it is.
 inline const QColor kLandscapeColor(40, 160, 60);
@@ -65,7 +67,7 @@ protected:
         Settings::resetStandardSettings();
         UIImage::purgeNamedImageCache();
         Settings::standardSettings().setObject(Value::Array{"en"}, "AppleLanguages");
-        Settings::standardSettings().setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
+        Settings::standardSettings().setString(kClosedServerTemplate, ClientHelper::kServerTemplateKey);
         MainLoop::install(&loop);
         window = makeRef<UIWindow>(CGRectMake(0, 0, 480, 320));
         window->makeKeyWindow();
@@ -105,6 +107,11 @@ protected:
     void startServer() {
         server = std::make_unique<HttpTestServer>();
         Settings::standardSettings().setString(server->baseUrl(), ClientHelper::kServerTemplateKey);
+    }
+    /// Stops the loopback server and points the catalogue's address back at the closed port.
+    void stopServer() {
+        server.reset();
+        Settings::standardSettings().setString(kClosedServerTemplate, ClientHelper::kServerTemplateKey);
     }
     /// Writes the bundle's Info.plist: identifier com.maker.box, the URL scheme of kOwnKey, the "store" value.
     void writeInfoPlist(const std::string& store) {

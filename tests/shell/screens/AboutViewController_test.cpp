@@ -7,6 +7,7 @@
 #include "tests/shell/ShellScreenFixture.h"
 #include "tests/support/SourceDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,6 @@ protected:
         server->route(kFeedback, "OK");
     }
     void TearDown() override {
-        AboutViewController::setPostTimeOutSeconds(30);
         about = nullptr;
         navigation = nullptr;
         root = nullptr;
@@ -60,6 +60,12 @@ std::string appsBoxStrings(const std::string& language) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// True when one of the captured lines starts with text.
+bool loggedLineStarting(const LogCapture& log, const std::string& text) {
+    const std::vector<std::string>& lines = log.lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(text, 0) == 0; });
 }
 
 std::string emoji(int count) {
@@ -116,29 +122,33 @@ TEST_F(AboutViewControllerTest, AcceptedPostCarriesTheFormThanksAndEmptiesBothFi
 }
 
 TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
-    AboutViewController::setPostTimeOutSeconds(0.3);
     showAbout();
     struct Case {
         const char* what;
         Response response;
+        bool refused;  // the server is gone: nothing listens at the catalogue's address
     };
     const Case cases[] = {
-        {"server error", Response{500, "oops"}},
-        {"not found", Response{404, ""}},
-        {"time-out", Response{200, "", "text/plain", 0, Response::Mode::Silent}},
-        {"connection dropped", Response{200, "", "text/plain", 0, Response::Mode::Drop}},
+        {"server error", Response{500, "oops"}, false},
+        {"not found", Response{404, ""}, false},
+        {"connection dropped", Response{200, "", "text/plain", 0, Response::Mode::Drop}, false},
+        {"connection refused", Response{}, true},
     };
     for (const Case& c : cases) {
-        server->route(kFeedback, c.response);
-        const std::size_t before = server->requestsFor(kFeedback).size();
+        LogCapture log;
+        if (c.refused) stopServer();
+        else server->route(kFeedback, c.response);
+        const std::size_t before = server ? server->requestsFor(kFeedback).size() : 0;
         send("Please add a giraffe", "parent@example.com");
+        EXPECT_TRUE(overlayShown()) << c.what << ": the post is on its way";
         waitForPost();
         loop.advance(0.5);
         EXPECT_TRUE(alertMessages().empty()) << c.what;
         EXPECT_EQ(about->feed()->text(), "Please add a giraffe") << c.what;
         EXPECT_EQ(about->email()->text(), "parent@example.com") << c.what;
         EXPECT_FALSE(overlayShown()) << c.what;
-        EXPECT_GT(server->requestsFor(kFeedback).size(), before) << c.what;  // it was sent
+        if (c.refused) EXPECT_TRUE(loggedLineStarting(log, "Connection refused")) << c.what << ": " << log.text();
+        else EXPECT_GT(server->requestsFor(kFeedback).size(), before) << c.what;  // it was sent
     }
     EXPECT_TRUE(analytics.empty());
 }
@@ -268,10 +278,14 @@ TEST_F(AboutViewControllerTest, IntroductionIsDecodedAndRefreshedWeeklyWhenOnlin
         else Settings::standardSettings().setObject(Value(Value::Date{loop.currentDate().secondsSince1970 - c.stampAgeMinutes * 60}), stamp);
         showAbout();
         EXPECT_EQ(about->introView()->text(), "Hello\nworld & friends") << c.what;
-        spinFor(150);
+        spinUntil([&] { return server->requestsFor("/api/about.php").size() >= c.requests; });
         EXPECT_EQ(server->requestsFor("/api/about.php").size(), c.requests) << c.what;
         navigation->popViewControllerAnimated(false);
     }
+    // The refresh's reply renews the stamp; a request an earlier case had sent by mistake went out
+    // before the refresh and is in by then.
+    ASSERT_TRUE(spinUntil([&] { return !DataBaseUtil::shareDataBaseUtil()->isNeedUpdate(10080, stamp); }));  // a week
+    EXPECT_EQ(server->requestsFor("/api/about.php").size(), 1u);
 }
 
 TEST_F(AboutViewControllerTest, MissingIntroductionLeavesTheTextEmpty) {
