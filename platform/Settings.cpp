@@ -5,11 +5,16 @@
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -29,6 +34,49 @@ QString storedKey(const std::string& key) {
         else out += c;
     }
     return out;
+}
+
+// QSettings writes under "<file>.lock" and takes a lock that names no owner as stale only after
+// 30 s. QLockFile writes its owner the moment it makes the file, so one that names none for longer
+// than this was left by a killed process.
+constexpr std::chrono::milliseconds kOwnerlessLockAge{100};
+
+// The process a lock file names, when it can be read.
+std::optional<qint64> ownerOf(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application)) return std::nullopt;
+    return pid;
+}
+
+std::string lockRefusal(const QLockFile& lock) {
+    if (lock.error() != QLockFile::LockFailedError) return "it cannot be replaced";
+    const std::optional<qint64> owner = ownerOf(lock);
+    if (!owner) return "it names no owner yet";
+    return "process " + std::to_string(*owner) + " holds it";
+}
+
+// Removes the lock beside the settings file when it names no live process and is older than a
+// moment, so the first write does not wait for a lock a killed process left. A lock naming its
+// owner is stale only when that process is gone; an ownerless one once it is older than
+// kOwnerlessLockAge, and it is given that long to name one. A lock that cannot be taken is logged
+// and left.
+void removeStaleLock(const QString& settingsPath) {
+    const QString lockPath = settingsPath + ".lock";
+    if (!QFileInfo::exists(lockPath)) return;
+    QLockFile lock(lockPath);
+    const bool named = ownerOf(lock).has_value();
+    lock.setStaleLockTime(named ? std::chrono::milliseconds::zero() : kOwnerlessLockAge);
+    if (lock.tryLock(named ? std::chrono::milliseconds::zero() : 2 * kOwnerlessLockAge)) return;  // removed as `lock` goes
+    vxLog("Settings %s: the lock %s cannot be taken: %s", settingsPath.toStdString().c_str(),
+          lockPath.toStdString().c_str(), lockRefusal(lock).c_str());
+}
+
+// True when the status comes from reading the file: malformed, or there but not readable.
+bool isReadFailure(QSettings::Status status, const QString& path) {
+    if (status == QSettings::FormatError) return true;
+    QFile file(path);
+    return status == QSettings::AccessError && file.exists() && !file.open(QIODevice::ReadOnly);
 }
 
 Value languagesValue() {
@@ -52,7 +100,9 @@ Settings& Settings::standardSettings() {
 
 void Settings::resetStandardSettings() { standardSlot().reset(); }
 
-Settings::Settings(const std::string& path) : impl_(std::make_unique<Impl>(path)) {}
+Settings::Settings(const std::string& path) : impl_(std::make_unique<Impl>(path)) {
+    removeStaleLock(impl_->store.fileName());  // before the first write can wait on it
+}
 
 Settings::~Settings() { impl_->store.sync(); }
 
@@ -98,7 +148,9 @@ std::optional<Value::Date> Settings::dateForKey(const std::string& key) const {
 
 bool Settings::synchronize() {
     impl_->store.sync();
-    if (impl_->store.status() == QSettings::NoError) return true;
-    vxLog("Settings %s: cannot be written", path().c_str());
+    const QSettings::Status status = impl_->store.status();
+    if (status == QSettings::NoError) return true;
+    const char* failure = isReadFailure(status, impl_->store.fileName()) ? "read" : "written";
+    vxLog("Settings %s: cannot be %s", path().c_str(), failure);
     return false;
 }

@@ -16,7 +16,8 @@ public:
     /// Writes and forgets the standard settings so the next standardSettings() opens the file again (tests).
     static void resetStandardSettings();
 
-    /// Settings kept in the INI file at path.
+    /// Settings kept in the INI file at path; a lock file beside it that names no live process and is
+    /// older than a moment (a killed process left it) is removed, one that cannot be taken is logged.
     explicit Settings(const std::string& path);
     ~Settings();
     Settings(const Settings&) = delete;
@@ -47,7 +48,7 @@ public:
     void setDouble(double value, const std::string& key) { setObject(Value(value), key); }
     void setBool(bool value, const std::string& key) { setObject(Value(value), key); }
 
-    /// Writes pending changes to the file and reads changes made by others; false when the file cannot be written.
+    /// Writes pending changes to the file and reads changes made by others; false (logged) when the file cannot be read or written.
     bool synchronize();
     /// The INI file.
     std::string path() const;

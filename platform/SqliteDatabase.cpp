@@ -44,6 +44,13 @@ bool bindValue(sqlite3_stmt* stmt, int index, const Value& value)
     }
 }
 
+// True for the failures that come from the file's bytes rather than from its state just now.
+bool isDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 } // namespace
 
 SqliteResultSet::SqliteResultSet(sqlite3_stmt* stmt) : stmt_(stmt)
@@ -237,6 +244,25 @@ bool SqliteDatabase::executeStatements(const std::string& sql)
         vxLog("SQLite script failed: %s", message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+SqliteDatabase::Soundness SqliteDatabase::quickCheck(std::string& fault)
+{
+    if (!db_) {
+        fault = "not open";
+        return Soundness::Unknown;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);  // one finding at most
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const auto* finding = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : nullptr;
+    fault = finding ? finding : sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    std::replace(fault.begin(), fault.end(), '\n', ' ');
+    if (rc == SQLITE_ROW)
+        return fault == "ok" ? Soundness::Sound : Soundness::Damaged;
+    return isDamage(rc) ? Soundness::Damaged : Soundness::Unknown;
 }
 
 int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

@@ -79,6 +79,13 @@ public:
     /// Runs a script of statements without parameters (schemas, fixtures); true when all completed.
     bool executeStatements(const std::string& sql);
 
+    /// What SQLite's quick check found in a file.
+    enum class Soundness { Sound, Damaged, Unknown };
+    /// Runs SQLite's quick check (PRAGMA quick_check) on the open file, logging nothing: Damaged when
+    /// the file is not a database or the check finds a fault, with SQLite's first finding on one line
+    /// in fault; Unknown when the file cannot be read now (another connection's lock, an I/O error).
+    Soundness quickCheck(std::string& fault);
+
     /// The row id of the last insert on this connection.
     int64_t lastInsertRowId() const;
     /// Rows changed by the last statement.

@@ -30,8 +30,9 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::applicationDidFinishLaunching() {
     // What a killed run left half written goes first; everything below reads the catalogue, so
-    // its seed is unpacked next.
+    // a damaged one is set aside and its seed is unpacked next.
     ClientHelper::removeStaleTemporaries();
+    ClientHelper::setAsideDamagedDatabase();
     ClientHelper::copyDefaultResourcesToDocuments();
     installShellServices();
     connectBoxServices();

@@ -1,6 +1,7 @@
 #include "shell/catalogue/ClientHelper.h"
 
 #include "platform/Bundle.h"
+#include "platform/Log.h"
 #include "platform/Reachability.h"
 #include "platform/SchemeHandlers.h"
 #include "platform/Settings.h"
@@ -92,6 +93,22 @@ void ClientHelper::copyDefaultResourcesToDocuments() {
     }
     if (!FileManagerUtil::isExistFileAtPath(getLocalDatabasePath())) unpackSeedDatabase();
     if (!FileManagerUtil::isExistFileAtPath(imageRootPath())) unpackSeedLogos();
+}
+
+void ClientHelper::setAsideDamagedDatabase() {
+    const std::string database = getLocalDatabasePath();
+    const std::string damage = DataBaseUtil::catalogueDamage(database);
+    if (damage.empty()) return;
+    const std::string kept = database + kDamagedDatabaseSuffix;
+    std::error_code error;
+    fs::rename(database, kept, error);
+    if (error) {
+        vxLog("The catalogue %s is damaged (%s) and cannot be moved aside: %s", database.c_str(), damage.c_str(),
+              error.message().c_str());
+        return;
+    }
+    vxLog("The catalogue %s is damaged (%s): kept as %s, the seed takes its place", database.c_str(),
+          damage.c_str(), kept.c_str());
 }
 
 void ClientHelper::removeStaleTemporaries() {

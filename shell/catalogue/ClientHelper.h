@@ -25,6 +25,11 @@ public:
     /// Unpacks the seed archives when this bundle version has not done so yet, and restores a
     /// missing database or image root from them afterwards.
     static void copyDefaultResourcesToDocuments();
+    /// Moves a catalogue that is not a database, fails SQLite's quick check or lacks a table of the
+    /// catalogue to the database path + kDamagedDatabaseSuffix (replacing an older copy), with one
+    /// log line, so that seeding unpacks the seed in its place; a sound catalogue is not touched. The
+    /// application calls it once at start, before seeding.
+    static void setAsideDamagedDatabase();
     /// Removes the temporaries an interrupted unpack, download or theme install left in the
     /// Documents and Caches folders; the application calls it once at start, before seeding.
     static void removeStaleTemporaries();
@@ -47,6 +52,8 @@ public:
     static constexpr const char* kDefaultServerTemplate = "http://%@.appbox.example";
     /// The catalogue database's file name in the Documents folder.
     static constexpr const char* kDatabaseFileName = "apps.sqlite";
+    /// Added to the database path for the copy of a damaged catalogue.
+    static constexpr const char* kDamagedDatabaseSuffix = ".damaged";
     /// The seed archives of the bundle.
     static constexpr const char* kSeedDatabaseArchive = "DefaultResources_db.zip";
     static constexpr const char* kSeedLogoArchive = "DefaultResources_logo.zip";

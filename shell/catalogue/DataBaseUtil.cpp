@@ -11,6 +11,10 @@
 
 namespace {
 
+// The tables every catalogue holds (resources/catalogue/schema.sql).
+const char* const kCatalogueTables[] = { "Apps_Info", "Setting_Info", "Rec_Setting_Info", "Apps_Url", "Vell_Ad",
+    "nimbolo_intro", "Notify_Info" };
+
 // Numbers are written and compared as their decimal text.
 Value number(int64_t v) { return Value(std::to_string(v)); }
 
@@ -99,6 +103,29 @@ SqliteDatabase* DataBaseUtil::openDbConnection()
 }
 
 void DataBaseUtil::closeDbConnection() { forgetConnection(); }
+
+std::string DataBaseUtil::catalogueDamage(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};  // missing: seeding restores it
+    SqliteDatabase db(path);
+    if (!db.open(SqliteDatabase::OpenMode::ReadWrite))
+        return {};  // logged; the queries will try again
+    std::string fault;
+    const SqliteDatabase::Soundness soundness = db.quickCheck(fault);
+    if (soundness != SqliteDatabase::Soundness::Sound)
+        return soundness == SqliteDatabase::Soundness::Damaged ? fault : std::string();
+    for (const char* table : kCatalogueTables) {
+        SqliteResultSet rows = db.executeQuery(
+            "SELECT COUNT(*) AS found FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", { table });
+        if (!rows.next())
+            return {};  // not readable just now (logged)
+        if (rows.longLongIntForColumn("found") == 0)
+            return std::string("no table ") + table;
+    }
+    return {};
+}
 
 void DataBaseUtil::forgetConnection()
 {

@@ -34,6 +34,10 @@ public:
     SqliteDatabase* openDbConnection();
     /// Closes and forgets the connection.
     void closeDbConnection();
+    /// Why the catalogue file at path cannot serve: it is not a database, SQLite's quick check finds
+    /// a fault in it, or one of the catalogue's tables is missing; empty when it is sound, missing,
+    /// or cannot be read just now (another connection's lock). Uses a connection of its own.
+    static std::string catalogueDamage(const std::string& path);
 
     /// Apps of language, box and category that are not deleted, by displayIndex, then server id descending.
     std::vector<Ref<SingleApp>> getDataFromLocal(const std::string& language, int32_t boxID, int32_t appType);

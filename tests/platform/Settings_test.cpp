@@ -6,7 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+#include <QString>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
 namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void makeOld(const std::string& path) { fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1)); }
 
 TEST(Settings, EveryValueTypeSurvivesTheFile) {
     ScratchDir dir;
@@ -97,6 +117,75 @@ TEST(Settings, AnUnwritableFileIsReported) {
     s.setInteger(1, "k");
     EXPECT_FALSE(s.synchronize());
     EXPECT_NE(log.text().find("cannot be written"), std::string::npos);
+}
+
+TEST(Settings, AnUnreadableFileIsReportedAsNotRead) {
+    const std::pair<const char*, std::function<void(const ScratchDir&)>> cases[] = {
+        {"malformed", [](const ScratchDir& dir) { dir.write("settings.ini", "[unclosed\nno equals sign\n"); }},
+        {"a folder in its place", [](const ScratchDir& dir) { fs::create_directories(dir.path() + "/settings.ini"); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        damage(dir);
+        LogCapture log;
+        Settings s(dir.path() + "/settings.ini");
+        s.setInteger(1, "k");
+        EXPECT_FALSE(s.synchronize());
+        EXPECT_NE(log.text().find("settings.ini: cannot be read"), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("cannot be written"), std::string::npos) << log.text();
+    }
+}
+
+// A lock a killed process left beside the file: empty (killed between making and writing it) and
+// older than a moment, or naming a process that is gone. The first write goes through at once.
+TEST(Settings, ALockAKilledProcessLeftIsRemovedBeforeTheFirstWrite) {
+    const struct {
+        const char* name;
+        std::string lock;
+        bool old;
+    } cases[] = {
+        {"empty", "", true},
+        {"naming a gone process", "4194304\ncom.maker.game\n\n", false},  // above the kernel's largest pid
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string lock = dir.write("settings.ini.lock", c.lock);
+        if (c.old) makeOld(lock);
+        LogCapture log;
+        Settings s(dir.path() + "/settings.ini");
+        ASSERT_FALSE(fs::exists(lock)) << "a write would wait for it";
+        s.setString("seven", "k");
+        EXPECT_TRUE(s.synchronize());
+        EXPECT_EQ(readFile(dir.path() + "/settings.ini"), "[General]\nk=seven\n");
+        EXPECT_FALSE(fs::exists(lock));
+        EXPECT_EQ(log.text(), "");
+    }
+}
+
+// Another instance writing the same file holds its lock: it keeps it, whatever its age, and the
+// lock that could not be taken is logged once.
+TEST(Settings, ALockALiveProcessHoldsIsNotTaken) {
+    const std::string self = std::to_string(getpid());
+    const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
+    for (const bool lockedBySystem : {true, false}) {
+        SCOPED_TRACE(lockedBySystem ? "held through a lock file object" : "a file naming this process only");
+        ScratchDir dir;
+        const std::string lock = dir.path() + "/settings.ini.lock";
+        QLockFile holder(QString::fromStdString(lock));
+        if (lockedBySystem) ASSERT_TRUE(holder.tryLock());
+        else dir.write("settings.ini.lock", self + "\n" + program + "\n\n");
+        makeOld(lock);
+        const std::string before = readFile(lock);
+        LogCapture log;
+        { Settings s(dir.path() + "/settings.ini"); }  // nothing to write, so nothing waits for the lock
+        EXPECT_EQ(readFile(lock), before);
+        EXPECT_EQ(holder.isLocked(), lockedBySystem);
+        ASSERT_EQ(LogCapture::lines().size(), 1u) << log.text();
+        EXPECT_NE(log.text().find("settings.ini.lock cannot be taken: process " + self + " holds it"), std::string::npos)
+            << log.text();
+    }
 }
 
 }  // namespace

@@ -150,4 +150,19 @@ TEST_F(AppDelegateTest, AStoreBuildFreedEarlyInItsLaunchLeavesNoStepReadingWhatW
     Bundle::resetMainBundle();
 }
 
+// A later start (this version seeded before) on a catalogue a crash left as garbage: the launch sets
+// it aside and seeds again, so the own record is read and the game opens as on a fresh home.
+TEST_F(AppDelegateTest, ADamagedCatalogueIsSetAsideAtLaunchAndTheSeedServesIt) {
+    const std::string version = Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").stringValue();
+    Settings::standardSettings().setBool(true, "v_key" + version);
+    const std::string catalogue = Paths::documentsPath() + "/apps.sqlite";
+    std::filesystem::create_directories(Paths::documentsPath());
+    std::ofstream(catalogue) << std::string(8192, 'x');
+    delegate = makeRef<AppDelegate>();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_NE(delegate->game(), nullptr) << "the seed's own record opens the game";
+    std::error_code missing;
+    EXPECT_EQ(std::filesystem::file_size(catalogue + ".damaged", missing), 8192u) << "kept beside it";
+}
+
 }  // namespace

@@ -18,16 +18,21 @@
 #include <set>
 #include <string>
 
+/// The catalogue's schema script; empty when the source tree's copy cannot be read.
+inline std::string catalogueSchema()
+{
+    std::ifstream in(std::filesystem::path(kAppBoxSourceDir) / "resources/catalogue/schema.sql");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         setenv("APPBOX_HOME_ROOT", dir.path().c_str(), 1);
         Settings::resetStandardSettings();  // read again under the new home
-        const auto schemaPath = std::filesystem::path(kAppBoxSourceDir) / "resources/catalogue/schema.sql";
-        std::ifstream in(schemaPath);
-        ASSERT_TRUE(in) << schemaPath;
-        const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string schema = catalogueSchema();
+        ASSERT_FALSE(schema.empty()) << "resources/catalogue/schema.sql";
         db = std::make_unique<SqliteDatabase>(path);
         ASSERT_TRUE(db->open(SqliteDatabase::OpenMode::ReadWriteCreate));
         ASSERT_TRUE(db->executeStatements(schema));

@@ -1,8 +1,10 @@
 #include "shell/catalogue/ClientHelper.h"
 
 #include "platform/Reachability.h"
+#include "platform/SqliteDatabase.h"
 #include "shell/catalogue/FileManagerUtil.h"
 #include "tests/shell/ClientTestSupport.h"
+#include "tests/shell/DataBaseUtilFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,105 @@ TEST_F(SeedingTest, SeedingAgainSweepsNothing) {
     for (const std::string& name : left) root_.write(name, "");
     ClientHelper::copyDefaultResourcesToDocuments();
     for (const std::string& name : left) EXPECT_TRUE(fs::exists(root_.path() + "/" + name)) << name;
+}
+
+// A home seeded before (this version marked) from a seed catalogue of two apps on the real schema;
+// start() does what the application does at start.
+class DamagedCatalogueTest : public SeedingTest {
+protected:
+    void SetUp() override {
+        SeedingTest::SetUp();
+        const std::string schema = catalogueSchema();
+        ASSERT_FALSE(schema.empty());
+        const std::string made = work_.path() + "/apps.sqlite";
+        {
+            SqliteDatabase seed(made);
+            ASSERT_TRUE(seed.open(SqliteDatabase::OpenMode::ReadWriteCreate));
+            ASSERT_TRUE(seed.executeStatements(
+                schema + "INSERT INTO Apps_Info (appName, appLanguage) VALUES ('Zoo', 'en'), ('Farm', 'en');"));
+        }
+        seed_ = readFile(made);
+        writeSeeds(seed_);
+        ClientHelper::copyDefaultResourcesToDocuments();
+        ASSERT_EQ(database(), seed_);
+    }
+    static void start() {
+        ClientHelper::setAsideDamagedDatabase();
+        ClientHelper::copyDefaultResourcesToDocuments();
+    }
+    static std::vector<std::string> appNames() {
+        SqliteDatabase db(ClientHelper::getLocalDatabasePath());
+        std::vector<std::string> names;
+        if (!db.open()) return names;
+        for (SqliteResultSet rows = db.executeQuery("SELECT appName FROM Apps_Info ORDER BY appID"); rows.next();)
+            names.push_back(rows.stringForColumn("appName"));
+        return names;
+    }
+    static size_t linesWith(const std::string& text) {
+        size_t count = 0;
+        for (const std::string& line : LogCapture::lines()) count += line.find(text) != std::string::npos;
+        return count;
+    }
+    std::string damagedCopy() const { return readFile(ClientHelper::getLocalDatabasePath() + ".damaged"); }
+
+    ScratchDir work_;
+    std::string seed_;  // the seed catalogue's bytes
+    const std::vector<std::string> seedApps_{"Zoo", "Farm"};
+};
+
+TEST_F(DamagedCatalogueTest, ADamagedCatalogueIsKeptAsideAndTheSeedTakesItsPlace) {
+    const size_t page = 4096;  // SQLite's default page size: the first page holds the header and the schema
+    std::string pages = seed_.substr(0, page);
+    for (size_t at = page; at < seed_.size(); ++at) pages += static_cast<char>(at * 37 + 11);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* finding;
+    } cases[] = {
+        {"empty", "", "no table Apps_Info"},
+        {"cut in half", seed_.substr(0, seed_.size() / 2), "malformed"},
+        {"garbage", std::string(seed_.size(), 'x'), "not a database"},
+        {"a whole header over damaged pages", pages, "Page "},
+    };
+    ASSERT_GT(seed_.size(), 2 * page);
+    root_.write("data/com.maker.box/Documents/apps.sqlite.damaged", "an older copy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root_.write("data/com.maker.box/Documents/apps.sqlite", c.bytes);
+        LogCapture log;
+        start();
+        EXPECT_EQ(appNames(), seedApps_);
+        EXPECT_EQ(damagedCopy(), c.bytes) << "kept for a look, in place of the older copy";
+        EXPECT_EQ(linesWith("apps.sqlite is damaged ("), 1u) << log.text();
+        EXPECT_EQ(linesWith(c.finding), 1u) << log.text();
+    }
+}
+
+// The user's own catalogue, changed since the seed, is never rewritten; nor is one another
+// instance holds locked in the middle of a write.
+TEST_F(DamagedCatalogueTest, ASoundCatalogueIsNotTouched) {
+    const std::string path = ClientHelper::getLocalDatabasePath();
+    SqliteDatabase user(path);
+    ASSERT_TRUE(user.open());
+    ASSERT_TRUE(user.executeUpdate("UPDATE Apps_Info SET appName = ? WHERE appName = ?", {"My zoo", "Zoo"}));
+    const std::string before = database();
+    const fs::file_time_type written = fs::last_write_time(path);
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked by another connection" : "free");
+        if (locked) {
+            ASSERT_TRUE(user.executeStatements("BEGIN EXCLUSIVE"));
+        }
+        LogCapture log;
+        start();
+        if (locked) {
+            ASSERT_TRUE(user.executeStatements("COMMIT"));
+        }
+        EXPECT_EQ(database(), before);
+        EXPECT_EQ(fs::last_write_time(path), written);
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+        EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(appNames(), (std::vector<std::string>{"My zoo", "Farm"}));
+    }
 }
 
 }  // namespace
