@@ -206,10 +206,11 @@ VXBMFontLayout layOutBMFontText(const VXBMFontConfiguration& font, const std::st
     std::vector<char32_t> chars = codePoints(text);
     VXBMFontLayout layout;
     if (chars.empty()) return layout;
-    auto lineHeight = static_cast<int32_t>(font.commonHeight());
-    int32_t lines = 1 + static_cast<int32_t>(std::count(chars.begin(), chars.end() - 1, U'\n'));
-    int32_t totalHeight = lineHeight * lines;
-    int32_t nextX = 0, nextY = totalHeight - lineHeight, longest = 0;
+    // In 64 bits: the file's values are 32-bit, so only a text of 2^31 characters could overflow the sums.
+    auto lineHeight = static_cast<int64_t>(font.commonHeight());
+    auto lines = 1 + static_cast<int64_t>(std::count(chars.begin(), chars.end() - 1, U'\n'));
+    int64_t totalHeight = lineHeight * lines;
+    int64_t nextX = 0, nextY = totalHeight - lineHeight, longest = 0;
     char32_t previous = 0xFFFF;
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i];
@@ -223,7 +224,7 @@ VXBMFontLayout layOutBMFontText(const VXBMFontConfiguration& font, const std::st
         float x = float(nextX + glyph.xOffset) + glyph.rect.size.width / 2 + float(kerning);
         float y = float(nextY + (lineHeight - glyph.yOffset)) - glyph.rect.size.height / 2;
         layout.glyphs.push_back({static_cast<int>(i), glyph.rect, CGPointMake(x, y)});
-        nextX += glyph.xAdvance + kerning;
+        nextX += int64_t(glyph.xAdvance) + kerning;
         previous = c;
         longest = std::max(longest, nextX);
     }
