@@ -11,8 +11,8 @@
 
 class Image : public Object {
 public:
-    /// Decodes a PNG or JPEG file; null when it is missing, empty, truncated or not an image, and
-    /// null with a log line when it breaks the picture limits (platform/ImageReader.h).
+    /// Decodes a PNG or JPEG file; null when it is missing, and null with a log line saying why
+    /// when it is empty, truncated, not an image or breaks the picture limits (platform/ImageReader.h).
     static Ref<Image> imageWithContentsOfFile(const std::string& path);
     /// Decodes PNG or JPEG bytes; null when they are not a whole image or break the picture limits.
     static Ref<Image> imageWithData(const std::vector<uint8_t>& data);

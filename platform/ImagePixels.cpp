@@ -55,7 +55,7 @@ ImagePixels ImagePixels::fromFile(const std::string& path) {
     ImageReader::Outcome outcome;
     QImage decoded = ImageReader::decodeFile(path, &outcome);
     if (decoded.isNull()) {
-        if (outcome == ImageReader::Outcome::Refused) return {};  // already logged
+        if (outcome != ImageReader::Outcome::Failed) return {};  // the reader has logged why
         vxLog("ImagePixels: cannot read image \"%s\"", path.c_str());
         return {};
     }

@@ -89,8 +89,9 @@ QImage refuse(const std::string& name, const std::string& reason, Outcome* outco
     return {};
 }
 
-// Decodes whole pictures only, after checking the dimensions the header declares.
-QImage readChecked(const QByteArray& bytes, const std::string& name, Outcome* outcome) {
+// Decodes whole pictures only, after checking the dimensions the header declares; why says what
+// was wrong when the bytes are not a picture.
+QImage readChecked(const QByteArray& bytes, const std::string& name, Outcome* outcome, std::string& why) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -101,24 +102,41 @@ QImage readChecked(const QByteArray& bytes, const std::string& name, Outcome* ou
     if (size.isValid() && !InputLimits::pictureSizeAllowed(uint64_t(size.width()), uint64_t(size.height())))
         return refuse(name, stringWithFormat("%d x %d pixels is over the limit", size.width(), size.height()), outcome);
     QImage image;
-    if (!reader.read(&image) || !InputLimits::pictureSizeAllowed(uint64_t(image.width()), uint64_t(image.height())))
+    if (!reader.read(&image)) {
+        why = reader.errorString().toStdString();
         return {};
+    }
+    if (!InputLimits::pictureSizeAllowed(uint64_t(image.width()), uint64_t(image.height())))
+        return refuse(name, stringWithFormat("%d x %d pixels is over the limit", image.width(), image.height()), outcome);
     if (outcome) *outcome = Outcome::Decoded;
     return image;
+}
+
+// decode, with why set to what was wrong when the bytes are not a whole picture (nothing logged then).
+QImage decodeBytes(const QByteArray& bytes, const std::string& name, Outcome* outcome, std::string& why) {
+    if (outcome) *outcome = Outcome::Failed;
+    if (size_t(bytes.size()) > InputLimits::kMaxPictureFileBytes)
+        return refuse(name, stringWithFormat("%lld bytes are over the limit", (long long)bytes.size()), outcome);
+    if (bytes.isEmpty()) {
+        why = "it is empty";
+        return {};
+    }
+    if (!jpegIsComplete(bytes)) {
+        why = "the JPEG data ends before its end-of-image marker";
+        return {};
+    }
+    if (!isPng(bytes)) return readChecked(bytes, name, outcome, why);
+    std::string reason;
+    std::optional<QByteArray> png = checkedPng(bytes, reason);
+    if (!png) return refuse(name, reason, outcome);
+    return readChecked(*png, name, outcome, why);
 }
 
 }  // namespace
 
 QImage ImageReader::decode(const QByteArray& bytes, const std::string& name, Outcome* outcome) {
-    if (outcome) *outcome = Outcome::Failed;
-    if (size_t(bytes.size()) > InputLimits::kMaxPictureFileBytes)
-        return refuse(name, stringWithFormat("%lld bytes are over the limit", (long long)bytes.size()), outcome);
-    if (bytes.isEmpty() || !jpegIsComplete(bytes)) return {};
-    if (!isPng(bytes)) return readChecked(bytes, name, outcome);
-    std::string reason;
-    std::optional<QByteArray> png = checkedPng(bytes, reason);
-    if (!png) return refuse(name, reason, outcome);
-    return readChecked(*png, name, outcome);
+    std::string why;
+    return decodeBytes(bytes, name, outcome, why);
 }
 
 QImage ImageReader::decodeFile(const std::string& path, Outcome* outcome) {
@@ -129,5 +147,13 @@ QImage ImageReader::decodeFile(const std::string& path, Outcome* outcome) {
     if (size > qint64(InputLimits::kMaxPictureFileBytes))
         return refuse(path, stringWithFormat("the file's %lld bytes are over the limit", (long long)size), outcome);
     const QByteArray bytes = file.read(size);  // never more than was checked, should the file grow
-    return decode(bytes, path, outcome);
+    std::string why;
+    Outcome ended = Outcome::Failed;
+    QImage image = decodeBytes(bytes, path, &ended, why);
+    if (ended == Outcome::Failed) {
+        vxLog("ImageReader: cannot decode the picture \"%s\": %s", path.c_str(), why.c_str());
+        ended = Outcome::Undecodable;
+    }
+    if (outcome) *outcome = ended;
+    return image;
 }

@@ -12,14 +12,16 @@ namespace ImageReader {
 
 /// How a decode ended.
 enum class Outcome {
-    Decoded,   // a whole picture
-    Refused,   // a limit was broken; one line has been logged
-    Failed,    // missing, empty, truncated or not a picture; nothing logged
+    Decoded,      // a whole picture
+    Refused,      // a limit was broken; one line has been logged
+    Undecodable,  // a file whose bytes are empty, truncated or not a picture; one line has been logged
+    Failed,       // a file that cannot be opened, or bytes that are not a whole picture; nothing logged
 };
 
 /// Decodes PNG or JPEG bytes; name says where they came from in the log line.
 QImage decode(const QByteArray& bytes, const std::string& name, Outcome* outcome = nullptr);
-/// Reads and decodes the file at path (at most kMaxPictureFileBytes are read).
+/// Reads and decodes the file at path (at most kMaxPictureFileBytes are read); a file that is
+/// there but is no whole picture logs one line with the reason.
 QImage decodeFile(const std::string& path, Outcome* outcome = nullptr);
 
 }  // namespace ImageReader

@@ -200,6 +200,38 @@ int32_t VXBMFontConfiguration::kerningAmount(uint16_t first, uint16_t second) co
 
 unsigned VXBMFontConfiguration::kerningCount() const { return HASH_COUNT(kerningDictionary_); }
 
+// ---- Layout
+
+VXBMFontLayout layOutBMFontText(const VXBMFontConfiguration& font, const std::string& text) {
+    std::vector<char32_t> chars = codePoints(text);
+    VXBMFontLayout layout;
+    if (chars.empty()) return layout;
+    // In 64 bits: the file's values are 32-bit, so only a text of 2^31 characters could overflow the sums.
+    auto lineHeight = static_cast<int64_t>(font.commonHeight());
+    auto lines = 1 + static_cast<int64_t>(std::count(chars.begin(), chars.end() - 1, U'\n'));
+    int64_t totalHeight = lineHeight * lines;
+    int64_t nextX = 0, nextY = totalHeight - lineHeight, longest = 0;
+    char32_t previous = 0xFFFF;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        char32_t c = chars[i];
+        if (c == U'\n') {
+            nextX = 0;
+            nextY -= lineHeight;
+            continue;
+        }
+        int32_t kerning = previous <= 0xFFFF && c <= 0xFFFF ? font.kerningAmount(uint16_t(previous), uint16_t(c)) : 0;
+        const _BMFontDef& glyph = font.fontDef(c);
+        float x = float(nextX + glyph.xOffset) + glyph.rect.size.width / 2 + float(kerning);
+        float y = float(nextY + (lineHeight - glyph.yOffset)) - glyph.rect.size.height / 2;
+        layout.glyphs.push_back({static_cast<int>(i), glyph.rect, CGPointMake(x, y)});
+        nextX += int64_t(glyph.xAdvance) + kerning;
+        previous = c;
+        longest = std::max(longest, nextX);
+    }
+    layout.size = CGSizeMake(float(longest), float(totalHeight));
+    return layout;
+}
+
 // ---- Label
 
 Ref<VXLabelBMFont> VXLabelBMFont::labelWithString(const std::string& string, const std::string& fntFile) {
@@ -229,48 +261,25 @@ int32_t VXLabelBMFont::kerningAmountForFirst(uint16_t first, uint16_t second) co
 }
 
 void VXLabelBMFont::createFontChars() {
-    std::vector<char32_t> chars = codePoints(string_);
-    size_t n = chars.size();
-    if (n == 0) {
-        setContentSizeInPixels(CGSizeZero);
-        return;
-    }
-    auto lineHeight = static_cast<int32_t>(configuration_->commonHeight());
-    int32_t lines = 1 + static_cast<int32_t>(std::count(chars.begin(), chars.end() - 1, U'\n'));
-    int32_t totalHeight = lineHeight * lines;
-    int32_t nextX = 0, nextY = totalHeight - lineHeight, longest = 0;
-    char32_t previous = 0xFFFF;
-    for (size_t i = 0; i < n; ++i) {
-        char32_t c = chars[i];
-        if (c == U'\n') {
-            nextX = 0;
-            nextY -= lineHeight;
-            continue;
-        }
-        int32_t kerning = previous <= 0xFFFF && c <= 0xFFFF ? kerningAmountForFirst(uint16_t(previous), uint16_t(c)) : 0;
-        const _BMFontDef& glyph = configuration_->fontDef(c);
-        auto* sprite = static_cast<VXSprite*>(getChildByTag(static_cast<int>(i)));
+    VXBMFontLayout layout = layOutBMFontText(*configuration_, string_);
+    for (const VXBMFontGlyphPlace& place : layout.glyphs) {
+        auto* sprite = static_cast<VXSprite*>(getChildByTag(place.index));
         if (sprite) {
-            sprite->setTextureRectInPixels(glyph.rect, false, glyph.rect.size);
+            sprite->setTextureRectInPixels(place.rect, false, place.rect.size);
             sprite->setVisible(true);
             sprite->setOpacity(255);
         } else {
             Ref<VXSprite> made = makeRef<VXSprite>();
-            made->initWithBatchNodeRectInPixels(this, glyph.rect);
-            addChild(made, 0, static_cast<int>(i));
+            made->initWithBatchNodeRectInPixels(this, place.rect);
+            addChild(made, 0, place.index);
             sprite = made.get();
         }
-        float x = float(nextX + glyph.xOffset) + glyph.rect.size.width / 2 + float(kerning);
-        float y = float(nextY + (lineHeight - glyph.yOffset)) - glyph.rect.size.height / 2;
-        sprite->setPositionInPixels(CGPointMake(x, y));
+        sprite->setPositionInPixels(place.position);
         sprite->setOpacityModifyRGB(opacityModifyRGB_);
         sprite->setColor(color_);
         if (opacity_ != 255) sprite->setOpacity(opacity_);
-        nextX += glyph.xAdvance + kerning;
-        previous = c;
-        longest = std::max(longest, nextX);
     }
-    setContentSizeInPixels(CGSizeMake(float(longest), float(totalHeight)));
+    setContentSizeInPixels(layout.size);
 }
 
 void VXLabelBMFont::setString(const std::string& string) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// One glyph of a bitmap font; all values in pixels.
 struct _BMFontDef {
@@ -80,6 +81,22 @@ private:
 
 /// The process-wide configuration of a description file, parsed on first use.
 Ref<VXBMFontConfiguration> cachedFontConfigurationForFile(const std::string& fntFile);
+
+/// Where one character of a laid-out text goes.
+struct VXBMFontGlyphPlace {
+    int index = 0;      // the character's index in the text, also its sprite's tag
+    CGRect rect;        // the glyph's rectangle in the font image
+    CGPoint position;   // the glyph's centre in pixels from the text's bottom left
+};
+
+/// A text laid out in a font: its glyphs' places and its size in pixels.
+struct VXBMFontLayout {
+    std::vector<VXBMFontGlyphPlace> glyphs;  // one per character other than a line break
+    CGSize size;                              // the longest line by the lines' total height
+};
+
+/// Lays UTF-8 text out in lines from the top with the font's offsets, advances and kerning.
+VXBMFontLayout layOutBMFontText(const VXBMFontConfiguration& font, const std::string& text);
 
 
 class VXLabelBMFont : public VXSpriteBatchNode, public VXLabelProtocol, public VXRGBAProtocol {

@@ -60,11 +60,13 @@ void UpdateUtil::showUpdateByAppKey(const std::string& appKey, CGPoint position)
         updateButton_->setHidden(false);
         return;
     }
-    Ref<UIImage> image = UIImage::imageWithContentsOfFile(Bundle::mainBundle().pathForResource("appsbox_new", "png"));
-    if (!image) {
+    const std::string path = Bundle::mainBundle().pathForResource("appsbox_new", "png");
+    if (path.empty()) {
         vxLog("UpdateUtil: no picture appsbox_new.png in the bundle");
         return;
     }
+    Ref<UIImage> image = UIImage::imageWithContentsOfFile(path);
+    if (!image) return;  // the picture reader has logged why
     Ref<UIButton> button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setBackgroundImage(image.get(), UIControlStateNormal);
     CGSize size = image->size();

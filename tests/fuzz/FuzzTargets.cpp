@@ -12,10 +12,12 @@
 #include "platform/Json.h"
 #include "platform/PropertyList.h"
 #include "platform/StringsFile.h"
+#include "platform/Utf8.h"
 #include "platform/ZipArchive.h"
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -224,8 +226,21 @@ int particles(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// Bitmap-font descriptions: every glyph and kerning lookup answers.
+// "AVA" (the seeds' kerned pair) and every code of the glyph table but the line break, in three lines.
+std::string everyGlyphText() {
+    std::string text = "AVA\n";
+    for (char32_t code = 1; code < kVXBMFontMaxChars; ++code) {
+        if (code == U'\n') continue;
+        appendUtf8(text, code);
+        if (code % (kVXBMFontMaxChars / 2) == 0) text += '\n';
+    }
+    return text;
+}
+
+// Bitmap-font descriptions: every glyph and kerning lookup answers, and a text of every glyph
+// lays out (as a label places its sprites) with one finite place per character but the breaks.
 int bmfont(const uint8_t* data, size_t size) {
+    static const std::string text = everyGlyphText();
     ScratchFile file("fnt", data, size);
     if (file.path().empty()) return 0;
     Ref<VXBMFontConfiguration> font = VXBMFontConfiguration::configurationWithFNTFile(file.path());
@@ -233,6 +248,11 @@ int bmfont(const uint8_t* data, size_t size) {
     volatile uint32_t sum = 0;  // unsigned, so any values add without overflow
     for (uint32_t code = 0; code < kVXBMFontMaxChars; ++code) sum = sum + uint32_t(font->fontDef(code).xAdvance);
     sum = sum + uint32_t(font->kerningAmount(65, 86));
+    const VXBMFontLayout layout = layOutBMFontText(*font, text);
+    require(layout.glyphs.size() == size_t(kVXBMFontMaxChars - 2) + 3);
+    for (const VXBMFontGlyphPlace& place : layout.glyphs)
+        require(std::isfinite(place.position.x) && std::isfinite(place.position.y));
+    require(std::isfinite(layout.size.width) && std::isfinite(layout.size.height));
     return 0;
 }
 

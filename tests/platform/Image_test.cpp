@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -143,4 +144,34 @@ TEST(Image, FilesOverTheByteLimitAreRefusedUnreadAndLoggedOnce) {
     LogCapture log;
     EXPECT_TRUE(ImagePixels::fromFile(path).isNull());
     EXPECT_TRUE(loggedRefusal(log)) << log.text();
+}
+
+// A picture file replaced by something that is no picture says so once, naming the file and
+// why, through each reader of files; a file that is missing stays silent in Image.
+TEST(Image, FilesThatDoNotDecodeLogOneLineNamingTheFileAndWhy) {
+    ScratchDir dir;
+    Bytes cutJpeg = encoded("JPEG");
+    cutJpeg.resize(cutJpeg.size() / 2);
+    const Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', 0x00, 0xFF, 0x7F};
+    const std::tuple<const char*, Bytes, const char*> files[] = {
+        {"garbage.png", garbage, "Unsupported image format"},
+        {"empty.png", {}, "it is empty"},
+        {"cut.jpg", cutJpeg, "the JPEG data ends before its end-of-image marker"},
+    };
+    for (const auto& [name, bytes, why] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.write(name, std::string(bytes.begin(), bytes.end()));
+        const std::string line = std::string("ImageReader: cannot decode the picture \"") + path + "\": " + why + "\n";
+        {
+            LogCapture log;
+            EXPECT_FALSE(Image::imageWithContentsOfFile(path));
+            EXPECT_EQ(LogCapture::lines(), std::vector<std::string>{line});
+        }
+        LogCapture log;
+        EXPECT_TRUE(ImagePixels::fromFile(path).isNull());
+        EXPECT_EQ(LogCapture::lines(), std::vector<std::string>{line});
+    }
+    LogCapture log;
+    EXPECT_FALSE(Image::imageWithContentsOfFile(dir.path() + "/missing.png"));
+    EXPECT_TRUE(LogCapture::lines().empty());
 }

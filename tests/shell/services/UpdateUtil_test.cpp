@@ -3,6 +3,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/shell/DataBaseUtilFixture.h"
 
@@ -108,6 +109,26 @@ TEST_F(UpdateUtilTest, BadgeOnlyForANewerVersionWithATip) {
             EXPECT_EQ(badges[0]->frame(), CGRectMake(115, 285, 40, 20));
         }
     }
+}
+
+// No badge without its picture, and one line saying why: missing, or a file that is no picture.
+TEST_F(UpdateUtilTest, MissingOrUndecodableBadgePictureIsLoggedOnce) {
+    insertOwn("2.0", "New!");
+    const std::string picture = bundleDir + "/appsbox_new.png";
+    std::filesystem::remove(picture);
+    {
+        LogCapture log;
+        util.showUpdateByAppKey(kOwnKey, CGPointMake(100, 100));
+        EXPECT_EQ(LogCapture::lines(), std::vector<std::string>{"UpdateUtil: no picture appsbox_new.png in the bundle\n"});
+    }
+    std::ofstream(picture, std::ios::binary) << "no picture at all";
+    Bundle::resetMainBundle();
+    LogCapture log;
+    util.showUpdateByAppKey(kOwnKey, CGPointMake(100, 100));
+    ASSERT_EQ(LogCapture::lines().size(), 1u) << log.text();
+    EXPECT_EQ(LogCapture::lines()[0].rfind("ImageReader: cannot decode the picture \"" + picture + "\"", 0), 0u);
+    EXPECT_EQ(util.updateButton(), nullptr);
+    EXPECT_TRUE(badgesIn(gameView.get()).empty());
 }
 
 TEST_F(UpdateUtilTest, SameViewReusesTheBadgeAndANewTopmostViewTakesIt) {
