@@ -258,7 +258,7 @@ public:
     // Shared keychain items: the theme archive, the shop link and the own ad that the maker's apps
     // share (shell/catalogue/KeychainItemWrapper.h), refreshed from the catalogue server with throttles kept
     // in the items. Handlers run on the main thread; only the theme item's writes run on background
-    // threads. Request failures do nothing; a reply that cannot be read as JSON renews no check time.
+    // threads. A failed request, or a reply that cannot be read as JSON, renews no check time.
 
     /// One value for setKeychainItem and the theme item's field it goes to (defined with the operations).
     struct KeychainFieldValue;
@@ -270,7 +270,8 @@ public:
     /// The theme reply: downloads a theme whose name differs from the installed one, else renews
     /// the check time (not for a reply that cannot be read).
     void getWallpaperFromServerFinish(HttpRequest& request);
-    void getWallpaperFromServerFaild(HttpRequest&) {}
+    /// Logs why the theme check failed.
+    void getWallpaperFromServerFaild(HttpRequest& request);
     /// Downloads the theme archive at the absolute url (30-second time-out).
     void getWallpaperImageFromUrl(const std::string& url);
     /// The theme archive: installed when larger than 10000 bytes and unpacked whole, then shared
@@ -285,7 +286,8 @@ public:
     /// The shop reply: a new http(s) address and a changed hidden flag are stored; the check time
     /// whenever the reply could be read.
     void getMalloraUrlFinished(HttpRequest& request);
-    void getMalloraUrlFailed(HttpRequest&) {}
+    /// Logs why the shop request failed.
+    void getMalloraUrlFailed(HttpRequest& request);
     /// At most every hour (after a change), asks the server for the own ad.
     void checkNimboloAdSupport();
     /// The own-ad reply: a reply that differs from the stored one has its image fetched.

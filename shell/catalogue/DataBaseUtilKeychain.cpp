@@ -202,6 +202,11 @@ void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
     setKeychainItem({ { KeychainItemWrapper::timeText(now()), Field::Description } });
 }
 
+void DataBaseUtil::getWallpaperFromServerFaild(HttpRequest& request)
+{
+    vxLog("Check Start Animate From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
+
 void DataBaseUtil::getWallpaperImageFromUrl(const std::string& url)
 {
     auto request = requestUrl(url, &DataBaseUtil::getWallpaperImageFinish, &DataBaseUtil::getWallpaperImageFaild);
@@ -292,6 +297,11 @@ void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
         }
     }
     item.setTime(now(), Field::Description);
+}
+
+void DataBaseUtil::getMalloraUrlFailed(HttpRequest& request)
+{
+    vxLog("Get Shop Url From Server is Faild. The error is : %s", request.errorDescription().c_str());
 }
 
 void DataBaseUtil::checkNimboloAdSupport()

@@ -236,7 +236,9 @@ void DataBaseUtil::checkRecSettingLastUpdateFinish(HttpRequest& request) {
     getRecDataFromServer(language, boxID, mark);
 }
 
-void DataBaseUtil::checkRecSettingLastUpdateFaild(HttpRequest&) {}
+void DataBaseUtil::checkRecSettingLastUpdateFaild(HttpRequest& request) {
+    vxLog("Check Rec Setting LastUpdate is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getDataFromServer(const std::string& language, int32_t boxID, int32_t serverLastUpdate) {
     startBoxFetch(language, boxID, serverLastUpdate, &DataBaseUtil::getDataFromServerFinish);
@@ -298,7 +300,9 @@ void DataBaseUtil::getRecDataFromServerFinish(HttpRequest& request) {
     });
 }
 
-void DataBaseUtil::getRecDataFromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getRecDataFromServerFaild(HttpRequest& request) {
+    vxLog("Get Rec Data From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 // One list reply on its way into the catalogue.
 struct DataBaseUtil::ListMerge {
@@ -595,7 +599,9 @@ void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
     setIsNeedUpdate("v_key_4_all_apps_url");
 }
 
-void DataBaseUtil::getAllAppsUrlfromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getAllAppsUrlfromServerFaild(HttpRequest& request) {
+    vxLog("Get All Apps Url From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
     startRequest("/api/box_ad.php?box_flag=iphone&lang=" + language + "&lastupdate=" +
@@ -631,7 +637,9 @@ void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     setIsNeedUpdate("v_key_car_going_ad_4_" + currentLanguage());
 }
 
-void DataBaseUtil::getCarGoingAdfromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getCarGoingAdfromServerFaild(HttpRequest& request) {
+    vxLog("Get Car Going AD From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getNotifyDataFromServer(int32_t boxID) {
     startRequest("/api/notify.php?boxid=" + std::to_string(boxID) + "&lang=" + currentLanguage(),

@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
+#include "platform/Reachability.h"
 #include "platform/Settings.h"
 #include "shell/catalogue/ServerPath.h"
 #include "tests/support/HttpTestServer.h"
@@ -293,31 +294,49 @@ TEST_F(SyncTest, LogosOnDiskServeNewAppsAndNewerMarksFetchBothAgain) {
     EXPECT_EQ(readFile(kept), "OLD");
 }
 
-TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailure) {
+TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailureOnce) {
+    Reachability::setProbe([] {  // the theme check asks only on the local network
+        return Reachability::Statuses{NetworkStatus::ReachableViaWiFi, NetworkStatus::ReachableViaWiFi};
+    });
     const std::pair<std::function<void()>, const char*> calls[] = {
         {[&] { store.checkBySettingLastUpdate(1); }, "Check Setting LastUpdate is Faild. The error is : "},
         {[&] { store.getDataFromServer("en", 1, 300); }, "Get Data From Server is Faild. The error is : "},
+        {[&] { store.checkRecSettingLastUpdate(1); }, "Check Rec Setting LastUpdate is Faild. The error is : "},
+        {[&] { store.getRecDataFromServer("en", 1, 300); }, "Get Rec Data From Server is Faild. The error is : "},
         {[&] { store.checkIntroIsUpdateByLanguage("en"); }, "Check Nimbolo Intro LastUpdate is Faild. The error is : "},
         {[&] { store.getADInfoFromServer(900, 1); }, "Get AD From Server is Faild. The error is : "},
         {[&] { store.getNimboloThemeFromServer("en"); }, "Get Theme Data From Server is Faild. The error is : "},
+        {[&] { store.getAllAppsUrlfromServer(); }, "Get All Apps Url From Server is Faild. The error is : "},
+        {[&] { store.getCarGoingAdfromServer("en"); }, "Get Car Going AD From Server is Faild. The error is : "},
+        {[&] { store.checkMalloraUrl(); }, "Get Shop Url From Server is Faild. The error is : "},
+        {[&] { store.checkWallpaperFromWifi(); }, "Check Start Animate From Server is Faild. The error is : "},
     };
-    for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/about.php",
-             "/en/api/app-lang-ad.php", "/en/api/theme.php"})
+    for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/rec.php", "/en/api/about.php",
+             "/en/api/app-lang-ad.php", "/en/api/theme.php", "/en/api/apps_url.php", "/en/api/box_ad.php",
+             "/en/api/eshop.php", "/en/api/checkstartanimate.php"})
         server.route(path, Response{200, "", "", 0, Response::Mode::Garbage});
     for (const std::string& base : {std::string("http://127.0.0.1:1/%@"), server.baseUrl() + "/%@"}) {
         pointAt(base);
+        LogCapture::lines().clear();
         for (const auto& [call, line] : calls) {
-            LogCapture::lines().clear();
             call();
             EXPECT_TRUE(spinUntil([&] { return logged(line); })) << base << " " << line;
         }
+        spinFor(100);
+        for (const auto& [call, line] : calls) {
+            EXPECT_EQ(linesWith(line), 1) << base << " " << line;
+            EXPECT_FALSE(logged(std::string(line) + "\n")) << base << " " << line;  // the error's description follows
+        }
     }
-    spinFor(100);
+    Reachability::setProbe({});
     EXPECT_EQ(store.getSettingLastupdate("en", 1), 100);
+    EXPECT_EQ(store.getRecSettingLastupdate("en", 1), 100);
     EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text");
+    EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all");
+    EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5);
     for (const char* key : {"v_key_update_app_info_4_en_1", "v_key_update_nimbolo_about_info_4_en",
-             "v_key_update_ad_show_4_en", "v_key_update_nimbolo_theme_4_en", "paid_download_for_key",
-             "free_download_for_key"})
+             "v_key_update_ad_show_4_en", "v_key_update_nimbolo_theme_4_en", "v_key_4_all_apps_url",
+             "v_key_car_going_ad_4_en", "paid_download_for_key", "free_download_for_key"})
         EXPECT_TRUE(Settings::standardSettings().objectForKey(key).isNull()) << key;
 }
 
