@@ -134,11 +134,13 @@ public:
     // each request is a GET with a 30-second time-out whose handler runs on the main thread; nothing
     // waits for a reply. Everything a reply holds is untrusted: values are bound, image paths are
     // checked before they reach the file system, a record or single-row reply whose identity or
-    // fields are malformed is skipped with a log line, and a reply of the wrong shape counts as
-    // nothing new. An app list is merged in one transaction, in slices of a few milliseconds on
-    // the main thread (a large reply is parsed on a thread of its own first); its mark (in the same
-    // transaction), stamp and logo downloads follow the last slice. Lists are merged one at a time, in order of arrival;
-    // closing or replacing the connection abandons the merges in progress (rolled back).
+    // fields are malformed is skipped with a log line, and an empty reply or one of the wrong shape
+    // counts as nothing new; a reply that cannot be read as JSON at all stores no mark and no stamp,
+    // so the next refresh asks again. An app list is merged in one transaction, in slices of a few
+    // milliseconds on the main thread (a large reply is parsed on a thread of its own first); its
+    // mark (in the same transaction), stamp and logo downloads follow the last slice. Lists are
+    // merged one at a time, in order of arrival; closing or replacing the connection abandons the
+    // merges in progress (rolled back).
 
     /// A handler of a request's reply, chosen per request.
     using RequestHandler = void (DataBaseUtil::*)(HttpRequest& request);
@@ -250,7 +252,7 @@ private:
     void mergeApp(const Value& item, int32_t boxID, const MergeRules& rules);
     void queueLogos(SingleApp& app, bool isNew);
     bool queueServerImage(const std::string& serverPath, const std::string& localPath);
-    Ref<SingleApp> adSettingsOf(HttpRequest& request, bool withShowFlags);
+    Ref<SingleApp> adSettingsOf(const Value& reply, bool withShowFlags);
 
     std::shared_ptr<HttpDownloadQueue> downloadQueue_;  // image downloads, made on first use
     std::shared_ptr<HttpRequest> request_;             // the most recent request
@@ -260,7 +262,7 @@ public:
     // Shared keychain items: the theme archive, the shop link and the own ad that the maker's apps
     // share (shell/catalogue/KeychainItemWrapper.h), refreshed from the catalogue server with throttles kept
     // in the items. Handlers run on the main thread; only the theme item's writes run on background
-    // threads. Request failures do nothing.
+    // threads. A failed request, or a reply that cannot be read as JSON, renews no check time.
 
     /// One value for setKeychainItem and the theme item's field it goes to (defined with the operations).
     struct KeychainFieldValue;
@@ -269,9 +271,11 @@ public:
     void checkWallpaperFromKeychain();
     /// On the local network and at most every 6 hours, asks the server for the current theme.
     void checkWallpaperFromWifi();
-    /// The theme reply: downloads a theme whose name differs from the installed one, else renews the check time.
+    /// The theme reply: downloads a theme whose name differs from the installed one, else renews
+    /// the check time (not for a reply that cannot be read).
     void getWallpaperFromServerFinish(HttpRequest& request);
-    void getWallpaperFromServerFaild(HttpRequest&) {}
+    /// Logs why the theme check failed.
+    void getWallpaperFromServerFaild(HttpRequest& request);
     /// Downloads the theme archive at the absolute url (30-second time-out).
     void getWallpaperImageFromUrl(const std::string& url);
     /// The theme archive: installed when larger than 10000 bytes and unpacked whole, then shared
@@ -283,9 +287,11 @@ public:
     void setKeychainItem(const std::vector<KeychainFieldValue>& values);
     /// Seeds the shop link (default address, hidden) and at most every 6 hours asks the server for it.
     void checkMalloraUrl();
-    /// The shop reply: a new http(s) address and a changed hidden flag are stored; the check time always.
+    /// The shop reply: a new http(s) address and a changed hidden flag are stored; the check time
+    /// whenever the reply could be read.
     void getMalloraUrlFinished(HttpRequest& request);
-    void getMalloraUrlFailed(HttpRequest&) {}
+    /// Logs why the shop request failed.
+    void getMalloraUrlFailed(HttpRequest& request);
     /// At most every hour (after a change), asks the server for the own ad.
     void checkNimboloAdSupport();
     /// The own-ad reply: a reply that differs from the stored one has its image fetched.

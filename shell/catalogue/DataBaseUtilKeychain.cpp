@@ -183,11 +183,13 @@ void DataBaseUtil::checkWallpaperFromWifi()
 
 void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
 {
+    const std::optional<Value::Dictionary> reply = ServerReply::object(request);
+    if (!reply)
+        return;  // unreadable (logged): the check time stays, so the next launch asks again
     Settings& settings = Settings::standardSettings();
     const std::string installedName = settings.stringForKey(installedNameKey(ClientHelper::getLocalLanguage()));
-    const std::string text = ServerReply::text(request);
-    if (!text.empty()) {
-        const std::string path = ServerReply::objectOf(text)["url"].stringValue();
+    if (!request.responseData().empty()) {
+        const std::string path = (*reply)["url"].stringValue();
         const std::string serverName = lastPathComponent(path);
         vxLog("current :%s    server:%s", shown(installedName).c_str(), shown(serverName).c_str());
         const std::string url = serverUrl(path);
@@ -198,6 +200,11 @@ void DataBaseUtil::getWallpaperFromServerFinish(HttpRequest& request)
         }
     }
     setKeychainItem({ { KeychainItemWrapper::timeText(now()), Field::Description } });
+}
+
+void DataBaseUtil::getWallpaperFromServerFaild(HttpRequest& request)
+{
+    vxLog("Check Start Animate From Server is Faild. The error is : %s", request.errorDescription().c_str());
 }
 
 void DataBaseUtil::getWallpaperImageFromUrl(const std::string& url)
@@ -270,8 +277,11 @@ void DataBaseUtil::checkMalloraUrl()
 
 void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
 {
+    const std::optional<Value::Dictionary> object = ServerReply::object(request);
+    if (!object)
+        return;  // unreadable (logged): the check time stays, so the next check asks again
+    const Value::Dictionary& reply = *object;
     KeychainItemWrapper item = SharedKeychainItems::shopItem(ClientHelper::getLocalLanguage());
-    const Value::Dictionary reply = ServerReply::objectOf(ServerReply::text(request));
     if (!reply.empty()) {
         const std::string url = reply["url"].stringValue();
         if (!url.empty() && url != item.stringForKey(Field::Label) && isWebAddress(url)) {
@@ -289,6 +299,11 @@ void DataBaseUtil::getMalloraUrlFinished(HttpRequest& request)
     item.setTime(now(), Field::Description);
 }
 
+void DataBaseUtil::getMalloraUrlFailed(HttpRequest& request)
+{
+    vxLog("Get Shop Url From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
+
 void DataBaseUtil::checkNimboloAdSupport()
 {
     const std::string language = ClientHelper::getLocalLanguage();
@@ -300,14 +315,14 @@ void DataBaseUtil::checkNimboloAdSupport()
 
 void DataBaseUtil::getNimboloAdUrlFinished(HttpRequest& request)
 {
-    const std::string text = ServerReply::text(request);
-    const Value::Dictionary reply = ServerReply::objectOf(text);
-    if (reply.empty())
+    const std::optional<Value::Dictionary> reply = ServerReply::object(request);
+    if (!reply || reply->empty())
         return;
+    const std::string text = request.responseString();
     const KeychainItemWrapper item = SharedKeychainItems::ownAdItem(ClientHelper::getLocalLanguage());
     if (!item.objectForKey(Field::Comment).isNull() && item.stringForKey(Field::Comment) == text)
         return;  // nothing changed
-    const std::string url = serverUrl(reply["image"].stringValue());
+    const std::string url = serverUrl((*reply)["image"].stringValue());
     if (url.empty())
         return;
     auto image = requestUrl(url, &DataBaseUtil::getNimboloAdImageFinished, &DataBaseUtil::getNimboloAdImageFailed);

@@ -206,9 +206,11 @@ void DataBaseUtil::checkBySettingLastUpdate(int32_t boxID) {
 }
 
 void DataBaseUtil::checkBySettingLastUpdateFinish(HttpRequest& request) {
+    const std::optional<Value> reply = ServerReply::json(request);
+    if (!reply) return;  // unreadable (logged): nothing to compare
     const int32_t boxID = userNumber(request, "check_setting_box_id");
     const std::string language = currentLanguage();
-    const int32_t mark = serverMark(ServerReply::json(request)["lastupdate"]);
+    const int32_t mark = serverMark((*reply)["lastupdate"]);
     if (getSettingLastupdate(language, boxID) >= mark) return;
     vxLog("全局最后更新时间有变更,需要去服务器更新数据.");
     getDataFromServer(language, boxID, mark);
@@ -224,15 +226,19 @@ void DataBaseUtil::checkRecSettingLastUpdate(int32_t boxID) {
 }
 
 void DataBaseUtil::checkRecSettingLastUpdateFinish(HttpRequest& request) {
+    const std::optional<Value> reply = ServerReply::json(request);
+    if (!reply) return;  // unreadable (logged): nothing to compare
     const int32_t boxID = userNumber(request, "check_rec_setting_box_id");
     const std::string language = currentLanguage();
-    const int32_t mark = serverMark(ServerReply::json(request)["lastupdate"]);
+    const int32_t mark = serverMark((*reply)["lastupdate"]);
     if (getRecSettingLastupdate(language, boxID) >= mark) return;
     vxLog("推荐数据有更新,需要去服务器更新数据.");
     getRecDataFromServer(language, boxID, mark);
 }
 
-void DataBaseUtil::checkRecSettingLastUpdateFaild(HttpRequest&) {}
+void DataBaseUtil::checkRecSettingLastUpdateFaild(HttpRequest& request) {
+    vxLog("Check Rec Setting LastUpdate is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getDataFromServer(const std::string& language, int32_t boxID, int32_t serverLastUpdate) {
     startBoxFetch(language, boxID, serverLastUpdate, &DataBaseUtil::getDataFromServerFinish);
@@ -260,7 +266,7 @@ void DataBaseUtil::getAllDataFromServerFinish(HttpRequest& request) {
 }
 
 // Merges a box list; once merged, stores the server mark its check saw, starts the logo downloads
-// and stamps stampKey (when given).
+// and stamps stampKey (when given). A reply that cannot be read stores neither.
 void DataBaseUtil::finishBoxFetch(HttpRequest& request, const MergeRules& rules, std::string stampKey) {
     const int32_t boxID = userNumber(request, "request_box_id");
     const int32_t mark = userNumber(request, "request_server_last_update");
@@ -294,7 +300,9 @@ void DataBaseUtil::getRecDataFromServerFinish(HttpRequest& request) {
     });
 }
 
-void DataBaseUtil::getRecDataFromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getRecDataFromServerFaild(HttpRequest& request) {
+    vxLog("Get Rec Data From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 // One list reply on its way into the catalogue.
 struct DataBaseUtil::ListMerge {
@@ -308,14 +316,27 @@ struct DataBaseUtil::ListMerge {
     bool parsedAside = false;         // the reply was parsed on a thread of its own
     bool committing = false;          // every element is merged; the commit waits for the next turn
     bool ownsTransaction = false;     // this merge's BEGIN succeeded
+
+    // Takes the parsed list after logging why the reply was refused, if it was. A reply that could
+    // not be read as JSON merges nothing and drops the continuation, so its mark and stamp stay as
+    // they were and the next sync fetches the list again.
+    void take(std::optional<Value> parsed, const std::string& refused) {
+        if (!refused.empty()) ServerReply::logRefused(refused);
+        body.clear();
+        if (!parsed) then = nullptr;
+        list = parsed ? std::move(*parsed) : Value();
+    }
 };
 
 // Queues the reply's list; it is merged, and then runs, after the lists that came before it.
+// A reply that is not UTF-8 text is not queued and then does not run.
 void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRules& rules,
     std::function<void()> then) {
+    std::optional<std::string> body = ServerReply::text(request);
+    if (!body) return;  // refused (logged): the mark and stamp stay as they were
     prepareDownloadQueue();
     auto merge = std::make_shared<ListMerge>();
-    merge->body = ServerReply::text(request);
+    merge->body = std::move(*body);
     merge->boxID = boxID;
     merge->rules = rules;
     merge->then = std::move(then);
@@ -331,18 +352,16 @@ void DataBaseUtil::startNextMerge() {
     merge->started = true;
     if (merge->body.size() <= kInlineParseBytes) {
         std::string refused;
-        merge->list = ServerReply::listOf(std::exchange(merge->body, {}), refused);
-        if (!refused.empty()) ServerReply::logRefused(refused);
+        std::optional<Value> list = ServerReply::listOf(merge->body, refused);
+        merge->take(std::move(list), refused);
         return mergeSlice(merge);
     }
     merge->parsedAside = true;
     listParses().start([this, merge] {
         std::string refused;
-        Value list = ServerReply::listOf(merge->body, refused);
+        std::optional<Value> list = ServerReply::listOf(merge->body, refused);
         runOnMainThread([this, merge, list = std::move(list), refused = std::move(refused)]() mutable {
-            if (!refused.empty()) ServerReply::logRefused(refused);  // on the main thread, in order with the merge's lines
-            merge->body.clear();
-            merge->list = std::move(list);
+            merge->take(std::move(list), refused);  // logs on the main thread, in order with the merge's lines
             if (isCurrentMerge(merge)) mergeSlice(merge);
         });
     });
@@ -466,9 +485,13 @@ void DataBaseUtil::checkIntroIsUpdateByLanguage(const std::string&) {
         &DataBaseUtil::checkIntroIsUpdateFaild);
 }
 
+// A reply that cannot be read (logged) writes no stamp, so the next trigger asks again; the other
+// single-row refreshes below do the same.
 void DataBaseUtil::checkIntroIsUpdateFinish(HttpRequest& request) {
+    const std::optional<Value> json = ServerReply::json(request);
+    if (!json) return;
+    const Value& reply = *json;
     const std::string language = currentLanguage();
-    const Value reply = ServerReply::json(request);
     const int32_t mark = serverMark(reply["lastupdate"]);
     // A reply without the text keeps the stored one rather than blanking the About screen.
     if (reply["intro"].isString() && isTextOrAbsent(reply["lastupdate"]) &&
@@ -493,9 +516,8 @@ void DataBaseUtil::getADInfoFromServer(int32_t appServerID, int32_t lastupdate) 
         &DataBaseUtil::getAdInfoFromServerFinish, &DataBaseUtil::getAdInfoFromServerFaild);
 }
 
-// The own app's ad settings of a reply object; null when the reply is no JSON object.
-Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFlags) {
-    const Value reply = ServerReply::json(request);
+// The own app's ad settings of a reply; null when the reply is no JSON object.
+Ref<SingleApp> DataBaseUtil::adSettingsOf(const Value& reply, bool withShowFlags) {
     if (!reply.isDictionary()) return nullptr;
     if (!recordId(reply["id"]) ||
         !fieldsAreText(reply, {"ad_type", "ad_frame_type", "ad_img_lastupdate", "ad_show", "ad_frame_show"})) {
@@ -516,12 +538,16 @@ Ref<SingleApp> DataBaseUtil::adSettingsOf(HttpRequest& request, bool withShowFla
 }
 
 void DataBaseUtil::getAdTypeFromServerFinish(HttpRequest& request) {
-    if (Ref<SingleApp> app = adSettingsOf(request, false)) updateAppADType(*app);
+    const std::optional<Value> reply = ServerReply::json(request);
+    if (!reply) return;
+    if (Ref<SingleApp> app = adSettingsOf(*reply, false)) updateAppADType(*app);
     setIsNeedUpdate("v_key_update_ad_show_4_" + currentLanguage());
 }
 
 void DataBaseUtil::getAdInfoFromServerFinish(HttpRequest& request) {
-    if (Ref<SingleApp> app = adSettingsOf(request, true)) {
+    const std::optional<Value> reply = ServerReply::json(request);
+    if (!reply) return;
+    if (Ref<SingleApp> app = adSettingsOf(*reply, true)) {
         const std::string oldShow = getAppByServerID(app->appServerID(), app->appLanguage())->adShow();
         const bool paid = app->adShow() == "0" && (oldShow == "0" || oldShow == "1");
         Settings::standardSettings().setBool(true, paid ? "paid_download_for_key" : "free_download_for_key");
@@ -542,8 +568,10 @@ void DataBaseUtil::getNimboloThemeFromServer(const std::string& language) {
 }
 
 void DataBaseUtil::getNimboloThemeFromServerFinish(HttpRequest& request) {
+    const std::optional<Value> reply = ServerReply::json(request);
+    if (!reply) return;
     const std::string language = currentLanguage();
-    const Value themeID = ServerReply::json(request)["theme_id"];
+    const Value& themeID = (*reply)["theme_id"];
     const std::string key = "nimbolo_theme_key_" + language;
     Settings& settings = Settings::standardSettings();
     if (isScalar(themeID) && textOf(themeID) != settings.stringForKey(key)) settings.setString(textOf(themeID), key);
@@ -560,7 +588,9 @@ void DataBaseUtil::getAllAppsUrlfromServer() {
 }
 
 void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
-    const Value reply = ServerReply::json(request);
+    const std::optional<Value> json = ServerReply::json(request);
+    if (!json) return;
+    const Value& reply = *json;
     SqliteDatabase* db = openDbConnection();
     if (db && reply["url"].isString() && !reply["url"].asString().empty() && isTextOrAbsent(reply["lastupdate"])) {
         db->executeUpdate("UPDATE Apps_Url SET url = ?, lastupdate = ? WHERE id = ?",
@@ -569,7 +599,9 @@ void DataBaseUtil::getAllAppsUrlfromServerFinish(HttpRequest& request) {
     setIsNeedUpdate("v_key_4_all_apps_url");
 }
 
-void DataBaseUtil::getAllAppsUrlfromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getAllAppsUrlfromServerFaild(HttpRequest& request) {
+    vxLog("Get All Apps Url From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
     startRequest("/api/box_ad.php?box_flag=iphone&lang=" + language + "&lastupdate=" +
@@ -580,8 +612,10 @@ void DataBaseUtil::getCarGoingAdfromServer(const std::string& language) {
 // Stores the ad of the reply's language and fetches its image; a reply that is no object, or
 // whose language is not one of the catalogue's, changes nothing (its language names a folder).
 void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
+    const std::optional<Value> json = ServerReply::json(request);
+    if (!json) return;
+    const Value& reply = *json;
     HttpDownloadQueue& queue = prepareDownloadQueue();
-    const Value reply = ServerReply::json(request);
     const std::string language = reply["lang"].isString() ? reply["lang"].asString() : std::string();
     const bool wellFormed =
         isIdOrAbsent(reply["app_id"]) && fieldsAreText(reply, {"ad_img", "ad_url", "ad_name", "lastupdate"});
@@ -603,7 +637,9 @@ void DataBaseUtil::getCarGoingAdfromServerFinish(HttpRequest& request) {
     setIsNeedUpdate("v_key_car_going_ad_4_" + currentLanguage());
 }
 
-void DataBaseUtil::getCarGoingAdfromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getCarGoingAdfromServerFaild(HttpRequest& request) {
+    vxLog("Get Car Going AD From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::getNotifyDataFromServer(int32_t boxID) {
     startRequest("/api/notify.php?boxid=" + std::to_string(boxID) + "&lang=" + currentLanguage(),
@@ -612,8 +648,10 @@ void DataBaseUtil::getNotifyDataFromServer(int32_t boxID) {
 }
 
 void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
+    const std::optional<Value> json = ServerReply::json(request);
+    if (!json) return;
+    const Value& reply = *json;
     HttpDownloadQueue& queue = prepareDownloadQueue();
-    const Value reply = ServerReply::json(request);
     const std::string language = currentLanguage();
     const std::string box = std::to_string(userNumber(request, "notify_box_id"));
     const bool wellFormed = isIdOrAbsent(reply["apps_id"]) && fieldsAreText(reply, {"app_img", "app_url", "is_shield"});

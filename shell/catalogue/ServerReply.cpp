@@ -7,38 +7,53 @@ namespace ServerReply {
 
 void logRefused(const std::string& reason) { vxLog("Refused a reply from the catalogue server: %s", reason.c_str()); }
 
-std::string text(const HttpRequest& request) {
+std::optional<std::string> text(const HttpRequest& request) {
     std::string text = request.responseString();
-    if (text.empty() && !request.responseData().empty()) logRefused("not UTF-8 text");
+    if (text.empty() && !request.responseData().empty()) {
+        logRefused("not UTF-8 text");
+        return std::nullopt;
+    }
     return text;
 }
 
 std::optional<Value> jsonOf(const std::string& text, std::string& reason) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return Value();
     std::optional<Value> json = parseJson(text, &reason);
     if (!json) reason = "not JSON: " + reason;
     return json;
 }
 
-Value json(const HttpRequest& request) {
+std::optional<Value> json(const HttpRequest& request) {
+    const std::optional<std::string> body = text(request);
+    if (!body) return std::nullopt;
     std::string reason;
-    std::optional<Value> json = jsonOf(text(request), reason);
-    if (!reason.empty()) logRefused(reason);
-    return json ? *json : Value();
+    std::optional<Value> json = jsonOf(*body, reason);
+    if (!json) logRefused(reason);
+    return json;
 }
 
-Value listOf(const std::string& text, std::string& reason) {
+std::optional<Value> listOf(const std::string& text, std::string& reason) {
     std::optional<Value> json = jsonOf(text, reason);
-    if (json && !json->isArray()) reason = "not a list";
-    return json && json->isArray() ? *json : Value();
+    if (!json) return std::nullopt;
+    if (!json->isNull() && !json->isArray()) reason = "not a list";
+    return json->isArray() ? *json : Value();
 }
 
-Value::Dictionary objectOf(const std::string& text) {
+std::optional<Value::Dictionary> objectOf(const std::string& text) {
     std::string reason;
     std::optional<Value> json = jsonOf(text, reason);
-    if (json && !json->isDictionary()) reason = "not an object";
-    if (!reason.empty()) logRefused(reason);
-    return json && json->isDictionary() ? json->asDictionary() : Value::Dictionary();
+    if (!json) {
+        logRefused(reason);
+        return std::nullopt;
+    }
+    if (json->isDictionary()) return json->asDictionary();
+    if (!json->isNull()) logRefused("not an object");
+    return Value::Dictionary();
+}
+
+std::optional<Value::Dictionary> object(const HttpRequest& request) {
+    const std::optional<std::string> body = text(request);
+    return body ? objectOf(*body) : std::nullopt;
 }
 
 }  // namespace ServerReply

@@ -1,7 +1,9 @@
 #pragma once
-// Reading the catalogue server's replies. A body that is not UTF-8 text, not JSON, or not of the
-// shape its request expects is refused with one log line that names why; an empty body is no
-// answer and logs nothing. A refusal changes nothing that a reply with nothing new would not.
+// Reading the catalogue server's replies. A body that is not UTF-8 text or not JSON (cut short,
+// too deeply nested) cannot be read: it is refused with one log line that names why and answers
+// nothing, and its handler stores no mark and no stamp, so the next refresh asks again. An empty
+// body is no answer and logs nothing; JSON of a shape its request does not expect is refused with
+// a log line too, but like an empty body it counts as a reply with nothing new.
 #include "platform/HttpClient.h"
 #include "platform/Value.h"
 
@@ -12,15 +14,19 @@ namespace ServerReply {
 
 /// Logs why a reply was refused.
 void logRefused(const std::string& reason);
-/// The reply's text; "" for an empty body and for one that is not UTF-8 text (logged).
-std::string text(const HttpRequest& request);
-/// The JSON of a reply's text; nothing for empty text, and for text that is not JSON (reason says why).
+/// The reply's text ("" for an empty body); nothing (logged) for a body that is not UTF-8 text.
+std::optional<std::string> text(const HttpRequest& request);
+/// The JSON of a reply's text: a null value for empty text; nothing for text that is not JSON (reason says why).
 std::optional<Value> jsonOf(const std::string& text, std::string& reason);
-/// The reply's JSON; a null value when the body is empty, and (logged) when it is not UTF-8 text or not JSON.
-Value json(const HttpRequest& request);
-/// A list reply's array; anything else is an empty list (reason says why when the text was not empty).
-Value listOf(const std::string& text, std::string& reason);
-/// The object of a reply's text; an empty dictionary for empty text and (logged) for anything else.
-Value::Dictionary objectOf(const std::string& text);
+/// The reply's JSON: a null value for an empty body; nothing (logged) when the body is not UTF-8 text or not JSON.
+std::optional<Value> json(const HttpRequest& request);
+/// A list reply's array: empty for empty text and for JSON of another shape (reason "not a list");
+/// nothing for text that is not JSON (reason says why).
+std::optional<Value> listOf(const std::string& text, std::string& reason);
+/// The object of a reply's text: an empty dictionary for empty text and (logged) for JSON of another
+/// shape; nothing (logged) for text that is not JSON.
+std::optional<Value::Dictionary> objectOf(const std::string& text);
+/// The object of a reply, as objectOf reads its text; nothing (logged) when the body cannot be read.
+std::optional<Value::Dictionary> object(const HttpRequest& request);
 
 }  // namespace ServerReply

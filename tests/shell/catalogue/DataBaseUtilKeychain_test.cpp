@@ -160,7 +160,7 @@ TEST_F(SharedItemsTest, NewThemeIsDownloadedInstalledAndShared)
 TEST_F(SharedItemsTest, ThemeReplyNamingTheInstalledArchiveOnlyRenewsTheTime)
 {
     Settings::standardSettings().setString("summer.zip", "wallpaperName_en");
-    for (const char* body : { R"({"url":"/themes/summer.zip"})", "", "not json" }) {
+    for (const char* body : { R"({"url":"/themes/summer.zip"})", "" }) {
         SCOPED_TRACE(body);
         loop.advance(10);
         deliver(bytesOf(body), &DataBaseUtil::getWallpaperFromServerFinish);
@@ -259,7 +259,6 @@ TEST_F(SharedItemsTest, ShopReplyKeepsTheAddressUnlessItIsAWebAddress)
         { R"({"hidden":1})", "HTTPS://shop.example/b", "1" },
         { R"({"hidden":[0]})", "HTTPS://shop.example/b", "1" },
         { "", "HTTPS://shop.example/b", "1" },
-        { "<html>", "HTTPS://shop.example/b", "1" },
     };
     KeychainItemWrapper seeded = SharedKeychainItems::shopItem("en");
     seeded.setFieldValue("https://shop.example/a", Field::Label);
@@ -336,26 +335,40 @@ TEST_F(SharedItemsTest, ThemeArchiveAndOwnAdImageOverTheirLimitsAreNotStored)
 
 } // namespace
 
+// A reply that cannot be read at all renews no check time, so the next check asks again; an empty
+// body or JSON of another shape renews it as before.
 TEST_F(SharedItemsTest, ThemeShopAndOwnAdRepliesThatAreNoObjectAreRefusedWithTheirReason)
 {
     struct Case {
         const char* body;
         const char* reason;  // null: no refusal logged
+        bool renews;         // the check time is renewed
     };
     const Case cases[] = {
-        { "<html>", "not JSON" },
-        { "[1,2]", "not an object" },
-        { "\xff\xfe{}", "not UTF-8 text" },
-        { "", nullptr },
+        { "<html>", "not JSON", false },
+        { R"({"url":"/themes/cu)", "not JSON", false },
+        { "[1,2]", "not an object", true },
+        { "\xff\xfe{}", "not UTF-8 text", false },
+        { "", nullptr, true },
     };
-    const DataBaseUtil::RequestHandler handlers[] = { &DataBaseUtil::getWallpaperFromServerFinish,
-        &DataBaseUtil::getMalloraUrlFinished, &DataBaseUtil::getNimboloAdUrlFinished };
+    struct Handler {
+        DataBaseUtil::RequestHandler handler;
+        KeychainItemWrapper (*item)(const std::string&);  // whose check time the reply renews; null: none
+    };
+    const Handler handlers[] = { { &DataBaseUtil::getWallpaperFromServerFinish, &SharedKeychainItems::themeItem },
+        { &DataBaseUtil::getMalloraUrlFinished, &SharedKeychainItems::shopItem },
+        { &DataBaseUtil::getNimboloAdUrlFinished, nullptr } };
     LogCapture log;
-    for (DataBaseUtil::RequestHandler handler : handlers) {
+    for (const Handler& h : handlers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.body);
             log.lines().clear();
-            deliver(bytesOf(c.body), handler);
+            loop.advance(1);
+            deliver(bytesOf(c.body), h.handler);
+            DataBaseUtil::waitForKeychainWrites();
+            if (h.item) {
+                EXPECT_EQ(h.item("en").stringForKey(Field::Description) == nowText(), c.renews);
+            }
             std::vector<std::string> refusals;
             for (const std::string& line : log.lines())
                 if (line.find("Refused a reply from the catalogue server: ") != std::string::npos)

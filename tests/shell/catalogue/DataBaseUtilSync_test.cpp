@@ -2,6 +2,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/Paths.h"
+#include "platform/Reachability.h"
 #include "platform/Settings.h"
 #include "shell/catalogue/ServerPath.h"
 #include "tests/support/HttpTestServer.h"
@@ -56,6 +57,9 @@ protected:
     bool stamped(const std::string& key) const { return Settings::standardSettings().dateForKey(key).has_value(); }
 
     bool logged(const std::string& text) const { return log.text().find(text) != std::string::npos; }
+
+    /// The start of the line that refuses a reply.
+    inline static const std::string refusal = "Refused a reply from the catalogue server: ";
 
     int linesWith(const std::string& text) const {
         int n = 0;
@@ -137,7 +141,7 @@ TEST_F(SyncTest, EqualMarksMakeNoFetchAndNoStamp) {
     EXPECT_FALSE(stamped("v_key_update_app_info_4_en_13"));
 }
 
-TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
+TEST_F(SyncTest, FetchRepliesOfAnotherShapeAdvanceTheMarkButUnreadableOnesAndErrorsDoNot) {
     struct Case {
         Response reply;
         bool advances;
@@ -145,9 +149,10 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
     };
     const Case cases[] = {
         {Response{200, ""}, true, nullptr},
-        {Response{200, "garbage"}, true, "not JSON: illegal value"},
-        {Response{200, std::string(1000000, '[')}, true, "not JSON: too deeply nested document"},  // parsed aside
-        {Response{200, "[\"caf\xE9\"]"}, true, "not UTF-8 text"},
+        {Response{200, "garbage"}, false, "not JSON: illegal value"},
+        {Response{200, std::string(1000000, '[')}, false, "not JSON: too deeply nested document"},  // parsed aside
+        {Response{200, "[\"caf\xE9\"]"}, false, "not UTF-8 text"},
+        {Response{200, R"([{"id":1,"lang":"en","title":"cut)"}, false, "not JSON: "},
         {Response{200, R"({"id":1,"title":"object, not a list"})"}, true, "not a list"},
         {Response{500, "<html>down for maintenance</html>", "text/html"}, false, nullptr},
         {Response{200, "", "", 0, Response::Mode::Garbage}, false, nullptr},
@@ -160,11 +165,11 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
         server.route("/en/api/box.php", c.reply);
         store.getDataFromServer("en", 13, 300);
         ASSERT_TRUE(spinUntil([&] {
-            return stamped("v_key_update_app_info_4_en_13") || logged("Get Data From Server is Faild. The error is : ");
+            if (c.advances) return stamped("v_key_update_app_info_4_en_13");
+            return logged(refusal) || logged("Get Data From Server is Faild. The error is : ");
         }, 20000)) << body;
         EXPECT_EQ(store.getSettingLastupdate("en", 13), c.advances ? 300 : 100) << body;
         EXPECT_EQ(stamped("v_key_update_app_info_4_en_13"), c.advances) << body;
-        const std::string refusal = "Refused a reply from the catalogue server: ";
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << body << "\n" << log.text();
         if (c.refused) {
             EXPECT_TRUE(logged(refusal + c.refused)) << body << "\n" << log.text();
@@ -173,6 +178,77 @@ TEST_F(SyncTest, FetchRepliesOfTheWrongShapeStillAdvanceTheMarkButErrorsDoNot) {
     auto count = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.intForColumn("n"), 0);
+}
+
+// A list that cannot be read keeps its mark (and stamp), so the next sync asks for it again.
+TEST_F(SyncTest, UnreadableListIsFetchedAgainAtTheNextSync) {
+    struct Case {
+        const char* path;
+        std::function<void()> sync;
+        std::function<int32_t()> mark;
+        const char* stamp;  // null: the list has no stamp
+    };
+    const Case cases[] = {
+        {"/en/api/box.php", [&] { store.checkBySettingLastUpdate(1); },
+            [&] { return store.getSettingLastupdate("en", 1); }, "v_key_update_app_info_4_en_1"},
+        {"/en/api/rec.php", [&] { store.checkRecSettingLastUpdate(1); },
+            [&] { return store.getRecSettingLastupdate("en", 1); }, nullptr},
+    };
+    server.route("/en/api/lastupdate.php", R"({"lastupdate":200})");
+    for (const Case& c : cases) {
+        for (const char* unreadable : {"<html>busy</html>", R"([{"id":31,"lang":"en","tit)", "[\"\xFF\"]"}) {
+            LogCapture::lines().clear();
+            server.route(c.path, unreadable);
+            c.sync();
+            ASSERT_TRUE(spinUntil([&] { return logged(refusal); })) << c.path << " " << unreadable;
+            EXPECT_EQ(c.mark(), 100) << c.path << " " << unreadable;
+            if (c.stamp) {
+                EXPECT_FALSE(stamped(c.stamp)) << unreadable;
+            }
+        }
+        ASSERT_TRUE(db->executeUpdate("DELETE FROM Apps_Info"));
+        server.route(c.path, R"([{"id":31,"lang":"en","title":"Late","app_pro_key":"late:app"}])");
+        c.sync();
+        ASSERT_TRUE(spinUntil([&] { return c.mark() == 200; })) << c.path;
+        EXPECT_EQ(store.getAppByServerID(31, "en")->appName(), "Late") << c.path;
+        if (c.stamp) {
+            EXPECT_TRUE(stamped(c.stamp));
+        }
+    }
+}
+
+// A single-row reply that cannot be read writes no stamp, so the refresh runs again at its next
+// trigger; an empty body or JSON of another shape counts as nothing new and is stamped.
+TEST_F(SyncTest, UnreadableRepliesWriteNoStampButEmptyOrOtherShapesDo) {
+    struct Refresh {
+        const char* path;
+        std::function<void()> call;
+        const char* stamp;
+    };
+    const Refresh refreshes[] = {
+        {"/en/api/about.php", [&] { store.checkIntroIsUpdateByLanguage("en"); },
+            "v_key_update_nimbolo_about_info_4_en"},
+        {"/en/api/app-lang-ad.php", [&] { store.getAdTypeFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/app-lang-ad.php", [&] { store.getADInfoFromServer(900, 1); }, "v_key_update_ad_show_4_en"},
+        {"/en/api/theme.php", [&] { store.getNimboloThemeFromServer("en"); }, "v_key_update_nimbolo_theme_4_en"},
+        {"/en/api/apps_url.php", [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url"},
+        {"/en/api/box_ad.php", [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
+        {"/en/api/notify.php", [&] { store.getNotifyDataFromServer(1); }, "v_key_update_notify_info_4_en_1"},
+    };
+    const std::pair<const char*, bool> replies[] = {
+        {"<html>busy</html>", false}, {R"({"url":"http://cut)", false}, {"{\"lastupdate\":\"\xFF\"}", false},
+        {"", true}, {"[1,2]", true},
+    };
+    for (const Refresh& r : refreshes) {
+        for (const auto& [body, stamps] : replies) {
+            LogCapture::lines().clear();
+            Settings::standardSettings().removeObjectForKey(r.stamp);
+            server.route(r.path, body);
+            r.call();
+            ASSERT_TRUE(spinUntil([&] { return stamped(r.stamp) || logged(refusal); })) << r.path << " " << body;
+            EXPECT_EQ(stamped(r.stamp), stamps) << r.path << " " << body;
+        }
+    }
 }
 
 TEST_F(SyncTest, RecommendedListOfBox13AsksCategory11AndKeepsItsOwnMark) {
@@ -218,31 +294,49 @@ TEST_F(SyncTest, LogosOnDiskServeNewAppsAndNewerMarksFetchBothAgain) {
     EXPECT_EQ(readFile(kept), "OLD");
 }
 
-TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailure) {
+TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailureOnce) {
+    Reachability::setProbe([] {  // the theme check asks only on the local network
+        return Reachability::Statuses{NetworkStatus::ReachableViaWiFi, NetworkStatus::ReachableViaWiFi};
+    });
     const std::pair<std::function<void()>, const char*> calls[] = {
         {[&] { store.checkBySettingLastUpdate(1); }, "Check Setting LastUpdate is Faild. The error is : "},
         {[&] { store.getDataFromServer("en", 1, 300); }, "Get Data From Server is Faild. The error is : "},
+        {[&] { store.checkRecSettingLastUpdate(1); }, "Check Rec Setting LastUpdate is Faild. The error is : "},
+        {[&] { store.getRecDataFromServer("en", 1, 300); }, "Get Rec Data From Server is Faild. The error is : "},
         {[&] { store.checkIntroIsUpdateByLanguage("en"); }, "Check Nimbolo Intro LastUpdate is Faild. The error is : "},
         {[&] { store.getADInfoFromServer(900, 1); }, "Get AD From Server is Faild. The error is : "},
         {[&] { store.getNimboloThemeFromServer("en"); }, "Get Theme Data From Server is Faild. The error is : "},
+        {[&] { store.getAllAppsUrlfromServer(); }, "Get All Apps Url From Server is Faild. The error is : "},
+        {[&] { store.getCarGoingAdfromServer("en"); }, "Get Car Going AD From Server is Faild. The error is : "},
+        {[&] { store.checkMalloraUrl(); }, "Get Shop Url From Server is Faild. The error is : "},
+        {[&] { store.checkWallpaperFromWifi(); }, "Check Start Animate From Server is Faild. The error is : "},
     };
-    for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/about.php",
-             "/en/api/app-lang-ad.php", "/en/api/theme.php"})
+    for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/rec.php", "/en/api/about.php",
+             "/en/api/app-lang-ad.php", "/en/api/theme.php", "/en/api/apps_url.php", "/en/api/box_ad.php",
+             "/en/api/eshop.php", "/en/api/checkstartanimate.php"})
         server.route(path, Response{200, "", "", 0, Response::Mode::Garbage});
     for (const std::string& base : {std::string("http://127.0.0.1:1/%@"), server.baseUrl() + "/%@"}) {
         pointAt(base);
+        LogCapture::lines().clear();
         for (const auto& [call, line] : calls) {
-            LogCapture::lines().clear();
             call();
             EXPECT_TRUE(spinUntil([&] { return logged(line); })) << base << " " << line;
         }
+        spinFor(100);
+        for (const auto& [call, line] : calls) {
+            EXPECT_EQ(linesWith(line), 1) << base << " " << line;
+            EXPECT_FALSE(logged(std::string(line) + "\n")) << base << " " << line;  // the error's description follows
+        }
     }
-    spinFor(100);
+    Reachability::setProbe({});
     EXPECT_EQ(store.getSettingLastupdate("en", 1), 100);
+    EXPECT_EQ(store.getRecSettingLastupdate("en", 1), 100);
     EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text");
+    EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all");
+    EXPECT_EQ(store.getVellAdLastupdateByLang("en"), 5);
     for (const char* key : {"v_key_update_app_info_4_en_1", "v_key_update_nimbolo_about_info_4_en",
-             "v_key_update_ad_show_4_en", "v_key_update_nimbolo_theme_4_en", "paid_download_for_key",
-             "free_download_for_key"})
+             "v_key_update_ad_show_4_en", "v_key_update_nimbolo_theme_4_en", "v_key_4_all_apps_url",
+             "v_key_car_going_ad_4_en", "paid_download_for_key", "free_download_for_key"})
         EXPECT_TRUE(Settings::standardSettings().objectForKey(key).isNull()) << key;
 }
 
@@ -415,7 +509,8 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         server.route(c.path, c.body);
         Settings::standardSettings().removeObjectForKey(c.stamp);
         c.call();
-        ASSERT_TRUE(spinUntil([&] { return stamped(c.stamp); })) << c.body;
+        ASSERT_TRUE(spinUntil([&] { return c.refused ? logged(refusal) : stamped(c.stamp); })) << c.body;
+        EXPECT_EQ(stamped(c.stamp), !c.refused) << c.body;  // a reply that cannot be read is not stamped
         auto ad = db->executeQuery("SELECT adImg, appServerID FROM Vell_Ad WHERE lang = 'en'");
         ASSERT_TRUE(ad.next());
         EXPECT_EQ(ad.stringForColumn("adImg"), "/old.png") << c.body;
@@ -426,7 +521,6 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         EXPECT_EQ(store.getNotifyData(1, "en")->notifyImg(), "/n.png") << c.body;
         EXPECT_EQ(store.getAllAppsUrl(), "http://old.example/all") << c.body;
         EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
-        const std::string refusal = "Refused a reply from the catalogue server: ";
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << c.body << "\n" << log.text();
         if (c.refused) {
             EXPECT_TRUE(logged(refusal + c.refused)) << c.body << "\n" << log.text();
