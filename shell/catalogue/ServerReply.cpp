@@ -16,11 +16,27 @@ std::optional<std::string> text(const HttpRequest& request) {
     return text;
 }
 
+namespace {
+
+// True for a bare JSON value ("null", 42, "x"), which the reader refuses at the top but which is
+// still JSON, of a shape no request expects.
+bool isBareJsonValue(const std::string& text) {
+    const std::optional<Value> wrapped = parseJson("[" + text + "]");
+    return wrapped && wrapped->count() == 1;
+}
+
+}  // namespace
+
 std::optional<Value> jsonOf(const std::string& text, std::string& reason) {
     if (text.empty()) return Value();
     std::optional<Value> json = parseJson(text, &reason);
-    if (!json) reason = "not JSON: " + reason;
-    return json;
+    if (json) return json;
+    if (isBareJsonValue(text)) {
+        reason = "neither an object nor a list";
+        return Value();
+    }
+    reason = "not JSON: " + reason;
+    return std::nullopt;
 }
 
 std::optional<Value> json(const HttpRequest& request) {
@@ -28,7 +44,7 @@ std::optional<Value> json(const HttpRequest& request) {
     if (!body) return std::nullopt;
     std::string reason;
     std::optional<Value> json = jsonOf(*body, reason);
-    if (!json) logRefused(reason);
+    if (!reason.empty()) logRefused(reason);
     return json;
 }
 
@@ -42,10 +58,8 @@ std::optional<Value> listOf(const std::string& text, std::string& reason) {
 std::optional<Value::Dictionary> objectOf(const std::string& text) {
     std::string reason;
     std::optional<Value> json = jsonOf(text, reason);
-    if (!json) {
-        logRefused(reason);
-        return std::nullopt;
-    }
+    if (!reason.empty()) logRefused(reason);
+    if (!json) return std::nullopt;
     if (json->isDictionary()) return json->asDictionary();
     if (!json->isNull()) logRefused("not an object");
     return Value::Dictionary();

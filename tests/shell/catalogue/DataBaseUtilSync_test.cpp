@@ -237,7 +237,7 @@ TEST_F(SyncTest, UnreadableRepliesWriteNoStampButEmptyOrOtherShapesDo) {
     };
     const std::pair<const char*, bool> replies[] = {
         {"<html>busy</html>", false}, {R"({"url":"http://cut)", false}, {"{\"lastupdate\":\"\xFF\"}", false},
-        {"", true}, {"[1,2]", true},
+        {"", true}, {"[1,2]", true}, {"null", true}, {"42", true},
     };
     for (const Refresh& r : refreshes) {
         for (const auto& [body, stamps] : replies) {
