@@ -281,7 +281,8 @@ public:
     /// The theme archive: installed when larger than 10000 bytes and unpacked whole, then shared
     /// through the theme item; otherwise nothing is recorded.
     void getWallpaperImageFinish(HttpRequest& request);
-    void getWallpaperImageFaild(HttpRequest&) {}
+    /// Logs why the theme archive download failed.
+    void getWallpaperImageFaild(HttpRequest& request);
     /// Puts each value into its field of the theme item of the current language and writes the
     /// item once, on a background thread.
     void setKeychainItem(const std::vector<KeychainFieldValue>& values);
@@ -296,10 +297,12 @@ public:
     void checkNimboloAdSupport();
     /// The own-ad reply: a reply that differs from the stored one has its image fetched.
     void getNimboloAdUrlFinished(HttpRequest& request);
-    void getNimboloAdUrlFailed(HttpRequest&) {}
+    /// Logs why the own-ad request failed.
+    void getNimboloAdUrlFailed(HttpRequest& request);
     /// The own-ad image: stored with its reply when larger than 5000 bytes.
     void getNimboloAdImageFinished(HttpRequest& request);
-    void getNimboloAdImageFailed(HttpRequest&) {}
+    /// Logs why the own-ad image download failed.
+    void getNimboloAdImageFailed(HttpRequest& request);
     /// Waits until the theme item writes started on background threads have ended.
     static void waitForKeychainWrites();
     /// Clears what a theme install cut short by a killed process left: the downloaded archive in

@@ -230,6 +230,11 @@ void DataBaseUtil::getWallpaperImageFinish(HttpRequest& request)
         { KeychainItemWrapper::timeText(now()), Field::Description } });
 }
 
+void DataBaseUtil::getWallpaperImageFaild(HttpRequest& request)
+{
+    vxLog("Get Start Animate Zip From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
+
 void DataBaseUtil::setKeychainItem(const std::vector<KeychainFieldValue>& values)
 {
     // The language and the store's folder are read here, on the main thread; the thread only writes.
@@ -329,6 +334,16 @@ void DataBaseUtil::getNimboloAdUrlFinished(HttpRequest& request)
     image->setMaxResponseBytes(replyLimits().imageBytes);
     image->startAsynchronous();
     Settings::standardSettings().setString(text, kOwnAdJsonKey);
+}
+
+void DataBaseUtil::getNimboloAdUrlFailed(HttpRequest& request)
+{
+    vxLog("Get Own AD From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
+
+void DataBaseUtil::getNimboloAdImageFailed(HttpRequest& request)
+{
+    vxLog("Get Own AD Img From Server is Faild. The error is : %s", request.errorDescription().c_str());
 }
 
 void DataBaseUtil::getNimboloAdImageFinished(HttpRequest& request)

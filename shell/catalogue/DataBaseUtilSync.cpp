@@ -672,7 +672,9 @@ void DataBaseUtil::getNotifyDataFromServerFinish(HttpRequest& request) {
     setIsNeedUpdate("v_key_update_notify_info_4_" + language + "_" + box);
 }
 
-void DataBaseUtil::getNotifyDataFromServerFaild(HttpRequest&) {}
+void DataBaseUtil::getNotifyDataFromServerFaild(HttpRequest& request) {
+    vxLog("Get Notify Data From Server is Faild. The error is : %s", request.errorDescription().c_str());
+}
 
 void DataBaseUtil::downloadAppServerImage(int32_t appServerID, const std::string& serverLogoUrl,
     const std::string& localLogoPath) {

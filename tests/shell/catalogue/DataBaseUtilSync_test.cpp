@@ -298,6 +298,7 @@ TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailureOnce) {
     Reachability::setProbe([] {  // the theme check asks only on the local network
         return Reachability::Statuses{NetworkStatus::ReachableViaWiFi, NetworkStatus::ReachableViaWiFi};
     });
+    std::string host;  // where the calls that take a whole address send it
     const std::pair<std::function<void()>, const char*> calls[] = {
         {[&] { store.checkBySettingLastUpdate(1); }, "Check Setting LastUpdate is Faild. The error is : "},
         {[&] { store.getDataFromServer("en", 1, 300); }, "Get Data From Server is Faild. The error is : "},
@@ -310,13 +311,19 @@ TEST_F(SyncTest, ServerDownOrGarbageLeavesTheCatalogueAndLogsEachFailureOnce) {
         {[&] { store.getCarGoingAdfromServer("en"); }, "Get Car Going AD From Server is Faild. The error is : "},
         {[&] { store.checkMalloraUrl(); }, "Get Shop Url From Server is Faild. The error is : "},
         {[&] { store.checkWallpaperFromWifi(); }, "Check Start Animate From Server is Faild. The error is : "},
+        {[&] { store.getWallpaperImageFromUrl(host + "/theme.zip"); },
+            "Get Start Animate Zip From Server is Faild. The error is : "},
+        {[&] { store.checkNimboloAdSupport(); }, "Get Own AD From Server is Faild. The error is : "},
+        {[&] { store.getNotifyDataFromServer(1); }, "Get Notify Data From Server is Faild. The error is : "},
     };
     for (const char* path : {"/en/api/lastupdate.php", "/en/api/box.php", "/en/api/rec.php", "/en/api/about.php",
              "/en/api/app-lang-ad.php", "/en/api/theme.php", "/en/api/apps_url.php", "/en/api/box_ad.php",
-             "/en/api/eshop.php", "/en/api/checkstartanimate.php"})
+             "/en/api/eshop.php", "/en/api/checkstartanimate.php", "/theme.zip", "/en/api/box_ad2.php",
+             "/en/api/notify.php"})
         server.route(path, Response{200, "", "", 0, Response::Mode::Garbage});
     for (const std::string& base : {std::string("http://127.0.0.1:1/%@"), server.baseUrl() + "/%@"}) {
         pointAt(base);
+        host = base.substr(0, base.size() - 3);
         LogCapture::lines().clear();
         for (const auto& [call, line] : calls) {
             call();
