@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <utility>
 
 
@@ -103,6 +102,7 @@ void HttpRequest::startAsynchronous() {
     }
     impl_ = std::make_unique<Impl>();
     impl_->reply = Impl::send(*this, address);
+    boundReplyBuffer(impl_->reply);
     impl_->watch(*this);
 }
 
@@ -170,10 +170,7 @@ void HttpRequest::Impl::refuse(const HttpRequest& owner, std::string reason) {
 
 bool HttpRequest::Impl::drain(const HttpRequest& owner) {
     if (!refusal.empty() || !reply || !reply->isOpen()) return refusal.empty();
-    const qint64 room = static_cast<qint64>(std::min<std::size_t>(owner.maxResponseBytes_, INT32_MAX)) - body.size();
-    // One byte more than the room shows that the reply is too large without reading all of it.
-    body += reply->read(room + 1);
-    if (static_cast<std::size_t>(body.size()) <= owner.maxResponseBytes_) return true;
+    if (readReplyWithin(reply, body, owner.maxResponseBytes_)) return true;
     refuse(owner, "The reply is larger than " + std::to_string(owner.maxResponseBytes_) + " bytes");
     return false;
 }

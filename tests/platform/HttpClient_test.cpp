@@ -177,26 +177,61 @@ std::string chunked(const std::string& body) {
 }
 
 TEST(HttpRequest, RepliesOverTheSizeLimitFailWhetherTheirLengthIsAnnouncedOrNot) {
+    // A limit above what a reply holds unread, so a body at the limit is read as it arrives.
+    constexpr std::size_t kLimit = 100u << 10;
     HttpTestServer server;
-    Response streamed{200, chunked(std::string(1025, 'x')), "text/plain"};
+    Response streamed{200, chunked(std::string(kLimit + 1, 'x')), "text/plain"};
     streamed.headers["Transfer-Encoding"] = "chunked";
     Response fits = streamed;
-    fits.body = chunked(std::string(1024, 'x'));
-    server.route("/announced", Response{200, std::string(1025, 'x'), "text/plain"});
+    fits.body = chunked(std::string(kLimit, 'x'));
+    server.route("/announced", Response{200, std::string(kLimit + 1, 'x'), "text/plain"});
     server.route("/streamed", streamed);
     server.route("/fits", fits);
-    const std::pair<const char*, bool> cases[] = {{"/announced", false}, {"/streamed", false}, {"/fits", true}};
+    server.route("/fits-announced", Response{200, std::string(kLimit, 'x'), "text/plain"});
+    const std::pair<const char*, bool> cases[] = {
+        {"/announced", false}, {"/streamed", false}, {"/fits", true}, {"/fits-announced", true}};
     for (const auto& [path, passes] : cases) {
+        LogCapture log;
         Outcome out;
         auto request = makeRequest(server.baseUrl() + path, out);
-        request->setMaxResponseBytes(1024);
+        request->setMaxResponseBytes(kLimit);
         request->startAsynchronous();
         ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << path;
         EXPECT_EQ(out.finished, passes ? 1 : 0) << path;
-        EXPECT_EQ(request->responseData().size(), passes ? 1024u : 0u) << path;
+        EXPECT_EQ(request->responseData().size(), passes ? kLimit : 0u) << path;
+        EXPECT_EQ(LogCapture::lines().size(), passes ? 0u : 1u) << path << ": " << log.text();
         if (!passes) {
-            EXPECT_NE(out.error.find("1024 bytes"), std::string::npos) << out.error;
+            EXPECT_NE(out.error.find("102400 bytes"), std::string::npos) << out.error;
         }
+    }
+}
+
+TEST(HttpRequest, ReplyFloodingInWhileTheMainThreadIsBusyIsHeldWithinTheLimitThenRefused) {
+    // A first start keeps the main thread busy unpacking while its first requests are out.
+    constexpr std::size_t kLimit = 1u << 20;
+    HttpTestServer server;
+    server.route("/flood", HttpTestServer::flood(64u << 20));
+    server.route("/moved", HttpTestServer::redirectTo("/flood"));
+    struct Case {
+        const char* path;
+        bool post;             // sent as a form
+        std::size_t requests;  // the server has seen them all when the flood begins
+    };
+    for (const Case& c : {Case{"/flood", false, 1}, Case{"/flood", true, 1}, Case{"/moved", false, 2}}) {
+        const std::string url = server.baseUrl() + c.path;
+        server.clearRequests();
+        LogCapture log;
+        Outcome out;
+        auto request = makeRequest(url, out);
+        request->setMaxResponseBytes(kLimit);
+        if (c.post) request->setPostValue("info", "feedback");
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == c.requests; })) << url;
+        ASSERT_GT(bytesReadByProcess(), 0u);
+        EXPECT_LE(bytesReadWhileTheMainThreadIsBusy(1000), kLimit) << url << (c.post ? " POST" : " GET");
+        ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << url;
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(log.text(), "HTTP request refused: The reply is larger than 1048576 bytes (" + url + ")\n");
     }
 }
 
