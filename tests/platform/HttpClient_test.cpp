@@ -153,6 +153,49 @@ TEST(HttpRequest, RequestsCancelledWhileTheServerIsSilentLeaveLaterRequestsFree)
     EXPECT_EQ(cancelled.finished + cancelled.failed, 0);
 }
 
+TEST(HttpRequest, RequestThatTimesOutBehindSixBusyConnectionsLogsWhyOnce) {
+    // The network layer opens six connections to one host; a seventh request waits for one.
+    HttpTestServer server;
+    server.route("/silent", Response{200, "", "", 0, Response::Mode::Silent});
+    struct Case {
+        bool queued;        // six requests hold every connection first
+        double timeOut;     // inactivity time-out
+        double deadline;    // overall deadline
+        const char* error;  // the failure reported, as before
+        const char* line;   // the one line logged, or "" for none
+    };
+    const std::string unsent = " before it was sent, waiting for a connection to its host";
+    const Case cases[] = {
+        {false, 0.3, 60, "The request timed out", ""},
+        {true, 0.3, 60, "The request timed out", "HTTP request refused: The request timed out"},
+        {true, 60, 0.3, "The request took longer than 0.300000 seconds",
+         "HTTP request refused: The request took longer than 0.300000 seconds"},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        Outcome holding;
+        std::vector<std::shared_ptr<HttpRequest>> held;
+        for (int i = 0; c.queued && i < 6; ++i) {
+            held.push_back(makeRequest(server.baseUrl() + "/silent", holding, 60));
+            held.back()->startAsynchronous();
+        }
+        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == held.size(); }));
+        LogCapture log;
+        Outcome out;
+        auto request = makeRequest(server.baseUrl() + "/silent?waiting", out, c.timeOut);
+        request->setDeadlineSeconds(c.deadline);
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << c.error;
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(server.requests().size(), c.queued ? 6u : 1u) << "sent only when no connection was free";
+        const std::string expected = *c.line ? c.line + unsent + " (" + server.baseUrl() + "/silent?waiting)\n" : "";
+        EXPECT_EQ(log.text(), expected);
+        for (auto& r : held) r->cancel();
+        EXPECT_EQ(holding.finished + holding.failed, 0);
+    }
+}
+
 TEST(HttpRequest, InvalidUtf8BodyHasNoText) {
     HttpTestServer server;
     server.route("/bytes", Response{200, std::string("\xff\xfe\x00{", 4), "application/octet-stream"});
