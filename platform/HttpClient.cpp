@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <utility>
 
 
@@ -46,13 +45,15 @@ struct HttpRequest::Impl {
     QObject handlers;           // receives the reply's and the timers' signals for this request
     QByteArray body;            // read as it arrives, so the limit counts what was really received
     std::string refusal;        // why the request was cut off, when it was
+    bool sent = false;          // bytes of the request went out on a connection
 
     ~Impl() { release(true); }
 
     static QNetworkReply* send(const HttpRequest& owner, const QUrl& address);
     void watch(HttpRequest& owner);
     void guardLimits(HttpRequest& owner);
-    // Cuts the transfer off with reason (logged), reported when the reply finishes.
+    // Cuts the transfer off with reason (logged, with why when the request was never sent),
+    // reported when the reply finishes.
     void refuse(const HttpRequest& owner, std::string reason);
     // Reads what arrived into body; false (refused) once it exceeds the owner's limit.
     bool drain(const HttpRequest& owner);
@@ -103,6 +104,7 @@ void HttpRequest::startAsynchronous() {
     }
     impl_ = std::make_unique<Impl>();
     impl_->reply = Impl::send(*this, address);
+    boundReplyBuffer(impl_->reply);
     impl_->watch(*this);
 }
 
@@ -123,13 +125,19 @@ void HttpRequest::Impl::watch(HttpRequest& owner) {
     impl->timer = new QTimer(r);
     impl->timer->setSingleShot(true);
     impl->timer->setInterval(saturatingCast<int>(owner.timeOutSeconds_ * 1000, 0));
-    QObject::connect(impl->timer, &QTimer::timeout, &impl->handlers, [impl, r] {
+    QObject::connect(impl->timer, &QTimer::timeout, &impl->handlers, [impl, r, o = &owner] {
+        // A request never sent waited for a connection to its host all along: say so in the log.
+        if (!impl->sent) return impl->refuse(*o, "The request timed out");
         if (impl->refusal.empty()) impl->refusal = "The request timed out";
         r->abort();
     });
     auto activity = [impl] { impl->timer->start(); };
     QObject::connect(r, &QNetworkReply::downloadProgress, &impl->handlers, activity);
-    QObject::connect(r, &QNetworkReply::uploadProgress, &impl->handlers, activity);
+    QObject::connect(r, &QNetworkReply::uploadProgress, &impl->handlers, [impl, activity](qint64 bytesSent) {
+        impl->sent = impl->sent || bytesSent > 0;
+        activity();
+    });
+    QObject::connect(r, &QNetworkReply::requestSent, &impl->handlers, [impl] { impl->sent = true; });
     guardLimits(owner);
     QObject::connect(r, &QNetworkReply::finished, &impl->handlers, [impl, r, owner = &owner] {
         impl->drain(*owner);
@@ -162,7 +170,8 @@ void HttpRequest::Impl::guardLimits(HttpRequest& owner) {
 
 void HttpRequest::Impl::refuse(const HttpRequest& owner, std::string reason) {
     if (!refusal.empty() || !reply) return;
-    vxLog("HTTP request refused: %s (%s)", reason.c_str(), owner.url_.c_str());
+    const char* unsent = sent ? "" : " before it was sent, waiting for a connection to its host";
+    vxLog("HTTP request refused: %s%s (%s)", reason.c_str(), unsent, owner.url_.c_str());
     refusal = std::move(reason);
     body.clear();
     reply->abort();
@@ -170,10 +179,7 @@ void HttpRequest::Impl::refuse(const HttpRequest& owner, std::string reason) {
 
 bool HttpRequest::Impl::drain(const HttpRequest& owner) {
     if (!refusal.empty() || !reply || !reply->isOpen()) return refusal.empty();
-    const qint64 room = static_cast<qint64>(std::min<std::size_t>(owner.maxResponseBytes_, INT32_MAX)) - body.size();
-    // One byte more than the room shows that the reply is too large without reading all of it.
-    body += reply->read(room + 1);
-    if (static_cast<std::size_t>(body.size()) <= owner.maxResponseBytes_) return true;
+    if (readReplyWithin(reply, body, owner.maxResponseBytes_)) return true;
     refuse(owner, "The reply is larger than " + std::to_string(owner.maxResponseBytes_) + " bytes");
     return false;
 }

@@ -5,8 +5,9 @@
 // kMaxRedirects times. Handlers run on the main thread, from the event loop, never from inside the
 // call that started the work. A reply counts as finished only with a 2xx status; any other status,
 // a transport error, a time-out, a refused redirect or a broken limit is a failure with a
-// description (limits and redirects also log one line). Main thread only; a QCoreApplication must
-// exist before anything is started.
+// description (limits and redirects also log one line, and so does a time-out reached while the
+// request still waited for a connection). Main thread only; a QCoreApplication must exist before
+// anything is started.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -42,6 +42,7 @@ std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLReq
     connection->impl_ = std::make_unique<Impl>();
     QNetworkReply* reply =
         sharedNetworkAccessManager()->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
+    boundReplyBuffer(reply);
     connection->impl_->reply = reply;
     connection->keepAlive_ = connection;
 

@@ -10,13 +10,58 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <utility>
+
 struct UIWebView::Loader {
     QNetworkAccessManager network;
     QObject handlers;               // receives the replies' signals for this view
     QPointer<QNetworkReply> reply;  // the load in progress
     std::string loadingURL;         // its address
+    QByteArray page;                // what arrived of it, read as it arrives
     bool tooLarge = false;          // the load in progress passed kMaxPageBytes
+
+    // Reads what arrived of the load in progress; cuts it off once it passes kMaxPageBytes.
+    void read() {
+        if (!reply || tooLarge || readReplyWithin(reply, page, static_cast<std::size_t>(kMaxPageBytes))) return;
+        cutOff();
+    }
+    void cutOff() {
+        tooLarge = true;
+        page.clear();
+        reply->abort();
+    }
+    // Sends request for url, reading the page as it arrives, and reports its end to view.
+    void start(UIWebView* view, const QNetworkRequest& request, const std::string& url, int historyIndex);
 };
+
+void UIWebView::Loader::start(UIWebView* view, const QNetworkRequest& request, const std::string& url, int historyIndex) {
+    QNetworkReply* r = network.get(request);
+    boundReplyBuffer(r);
+    reply = r;
+    loadingURL = url;
+    page.clear();
+    tooLarge = false;
+    QObject::connect(r, &QNetworkReply::downloadProgress, &handlers, [this, r](qint64, qint64 total) {
+        if (reply == r && !tooLarge && total > kMaxPageBytes) cutOff();
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, &handlers, [this, r] {
+        if (reply == r) read();
+    });
+    QObject::connect(r, &QNetworkReply::finished, &handlers, [this, view, r, url, historyIndex] {
+        if (reply != r) return;
+        read();
+        reply = nullptr;
+        r->deleteLater();
+        bool failed = tooLarge || r->error() != QNetworkReply::NoError;
+        std::string error = failed ? r->errorString().toStdString() : std::string();
+        if (tooLarge) {
+            vxLog("UIWebView: refused %s: the page is larger than %lld bytes", url.c_str(), kMaxPageBytes);
+            error = "page too large";
+        }
+        const QByteArray html = std::exchange(page, {});
+        view->finished(historyIndex, url, failed ? std::string() : html.toStdString(), error);
+    });
+}
 
 UIWebView::UIWebView(CGRect frame) : UITextInput(frame), loader_(std::make_unique<Loader>()) {
     auto* browser = new QTextBrowser();
@@ -81,28 +126,7 @@ void UIWebView::load(const std::string& url, UIWebViewNavigationType type, int h
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = loader_->network.get(request);
-    loader_->reply = reply;
-    loader_->loadingURL = url;
-    loader_->tooLarge = false;
-    auto guardSize = [this, reply](qint64 received, qint64 total) {
-        if (loader_->reply != reply || (received <= kMaxPageBytes && total <= kMaxPageBytes)) return;
-        loader_->tooLarge = true;
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loader_->handlers, guardSize);
-    QObject::connect(reply, &QNetworkReply::finished, &loader_->handlers, [this, reply, url, historyIndex] {
-        if (loader_->reply != reply) return;
-        loader_->reply = nullptr;
-        reply->deleteLater();
-        bool failed = loader_->tooLarge || reply->error() != QNetworkReply::NoError;
-        std::string error = failed ? reply->errorString().toStdString() : std::string();
-        if (loader_->tooLarge) {
-            vxLog("UIWebView: refused %s: the page is larger than %lld bytes", url.c_str(), kMaxPageBytes);
-            error = "page too large";
-        }
-        finished(historyIndex, url, failed ? std::string() : reply->readAll().toStdString(), error);
-    });
+    loader_->start(this, request, url, historyIndex);
     if (delegate_) delegate_->webViewDidStartLoad(this);
 }
 

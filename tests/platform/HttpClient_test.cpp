@@ -153,6 +153,49 @@ TEST(HttpRequest, RequestsCancelledWhileTheServerIsSilentLeaveLaterRequestsFree)
     EXPECT_EQ(cancelled.finished + cancelled.failed, 0);
 }
 
+TEST(HttpRequest, RequestThatTimesOutBehindSixBusyConnectionsLogsWhyOnce) {
+    // The network layer opens six connections to one host; a seventh request waits for one.
+    HttpTestServer server;
+    server.route("/silent", Response{200, "", "", 0, Response::Mode::Silent});
+    struct Case {
+        bool queued;        // six requests hold every connection first
+        double timeOut;     // inactivity time-out
+        double deadline;    // overall deadline
+        const char* error;  // the failure reported, as before
+        const char* line;   // the one line logged, or "" for none
+    };
+    const std::string unsent = " before it was sent, waiting for a connection to its host";
+    const Case cases[] = {
+        {false, 0.3, 60, "The request timed out", ""},
+        {true, 0.3, 60, "The request timed out", "HTTP request refused: The request timed out"},
+        {true, 60, 0.3, "The request took longer than 0.300000 seconds",
+         "HTTP request refused: The request took longer than 0.300000 seconds"},
+    };
+    for (const Case& c : cases) {
+        server.clearRequests();
+        Outcome holding;
+        std::vector<std::shared_ptr<HttpRequest>> held;
+        for (int i = 0; c.queued && i < 6; ++i) {
+            held.push_back(makeRequest(server.baseUrl() + "/silent", holding, 60));
+            held.back()->startAsynchronous();
+        }
+        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == held.size(); }));
+        LogCapture log;
+        Outcome out;
+        auto request = makeRequest(server.baseUrl() + "/silent?waiting", out, c.timeOut);
+        request->setDeadlineSeconds(c.deadline);
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << c.error;
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_EQ(server.requests().size(), c.queued ? 6u : 1u) << "sent only when no connection was free";
+        const std::string expected = *c.line ? c.line + unsent + " (" + server.baseUrl() + "/silent?waiting)\n" : "";
+        EXPECT_EQ(log.text(), expected);
+        for (auto& r : held) r->cancel();
+        EXPECT_EQ(holding.finished + holding.failed, 0);
+    }
+}
+
 TEST(HttpRequest, InvalidUtf8BodyHasNoText) {
     HttpTestServer server;
     server.route("/bytes", Response{200, std::string("\xff\xfe\x00{", 4), "application/octet-stream"});
@@ -177,26 +220,61 @@ std::string chunked(const std::string& body) {
 }
 
 TEST(HttpRequest, RepliesOverTheSizeLimitFailWhetherTheirLengthIsAnnouncedOrNot) {
+    // A limit above what a reply holds unread, so a body at the limit is read as it arrives.
+    constexpr std::size_t kLimit = 100u << 10;
     HttpTestServer server;
-    Response streamed{200, chunked(std::string(1025, 'x')), "text/plain"};
+    Response streamed{200, chunked(std::string(kLimit + 1, 'x')), "text/plain"};
     streamed.headers["Transfer-Encoding"] = "chunked";
     Response fits = streamed;
-    fits.body = chunked(std::string(1024, 'x'));
-    server.route("/announced", Response{200, std::string(1025, 'x'), "text/plain"});
+    fits.body = chunked(std::string(kLimit, 'x'));
+    server.route("/announced", Response{200, std::string(kLimit + 1, 'x'), "text/plain"});
     server.route("/streamed", streamed);
     server.route("/fits", fits);
-    const std::pair<const char*, bool> cases[] = {{"/announced", false}, {"/streamed", false}, {"/fits", true}};
+    server.route("/fits-announced", Response{200, std::string(kLimit, 'x'), "text/plain"});
+    const std::pair<const char*, bool> cases[] = {
+        {"/announced", false}, {"/streamed", false}, {"/fits", true}, {"/fits-announced", true}};
     for (const auto& [path, passes] : cases) {
+        LogCapture log;
         Outcome out;
         auto request = makeRequest(server.baseUrl() + path, out);
-        request->setMaxResponseBytes(1024);
+        request->setMaxResponseBytes(kLimit);
         request->startAsynchronous();
         ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << path;
         EXPECT_EQ(out.finished, passes ? 1 : 0) << path;
-        EXPECT_EQ(request->responseData().size(), passes ? 1024u : 0u) << path;
+        EXPECT_EQ(request->responseData().size(), passes ? kLimit : 0u) << path;
+        EXPECT_EQ(LogCapture::lines().size(), passes ? 0u : 1u) << path << ": " << log.text();
         if (!passes) {
-            EXPECT_NE(out.error.find("1024 bytes"), std::string::npos) << out.error;
+            EXPECT_NE(out.error.find("102400 bytes"), std::string::npos) << out.error;
         }
+    }
+}
+
+TEST(HttpRequest, ReplyFloodingInWhileTheMainThreadIsBusyIsHeldWithinTheLimitThenRefused) {
+    // A first start keeps the main thread busy unpacking while its first requests are out.
+    constexpr std::size_t kLimit = 1u << 20;
+    HttpTestServer server;
+    server.route("/flood", HttpTestServer::flood(64u << 20));
+    server.route("/moved", HttpTestServer::redirectTo("/flood"));
+    struct Case {
+        const char* path;
+        bool post;             // sent as a form
+        std::size_t requests;  // the server has seen them all when the flood begins
+    };
+    for (const Case& c : {Case{"/flood", false, 1}, Case{"/flood", true, 1}, Case{"/moved", false, 2}}) {
+        const std::string url = server.baseUrl() + c.path;
+        server.clearRequests();
+        LogCapture log;
+        Outcome out;
+        auto request = makeRequest(url, out);
+        request->setMaxResponseBytes(kLimit);
+        if (c.post) request->setPostValue("info", "feedback");
+        request->startAsynchronous();
+        ASSERT_TRUE(spinUntil([&] { return server.requests().size() == c.requests; })) << url;
+        ASSERT_GT(bytesReadByProcess(), 0u);
+        EXPECT_LE(bytesReadWhileTheMainThreadIsBusy(1000), kLimit) << url << (c.post ? " POST" : " GET");
+        ASSERT_TRUE(spinUntil([&] { return out.finished + out.failed > 0; })) << url;
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(log.text(), "HTTP request refused: The reply is larger than 1048576 bytes (" + url + ")\n");
     }
 }
 

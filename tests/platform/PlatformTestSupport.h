@@ -1,11 +1,15 @@
 #pragma once
-// Small fixtures for the platform tests: a scratch folder and a log capture.
+// Small fixtures for the platform tests: a scratch folder, a log capture, an environment variable
+// and a busy main thread.
 #include "platform/Log.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 /// A fresh folder under the temporary directory, removed with everything in it at the end.
@@ -74,3 +78,22 @@ private:
     bool had_ = false;
     std::string old_;
 };
+
+/// Bytes this process has read from files and sockets so far ("rchar" of /proc/self/io; 0 when
+/// that cannot be read).
+inline uint64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+/// Keeps the main thread busy for ms milliseconds, handling no event, as a long job on it does;
+/// answers the bytes the process read meanwhile (its network thread taking in replies).
+inline uint64_t bytesReadWhileTheMainThreadIsBusy(int ms) {
+    const uint64_t before = bytesReadByProcess();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return bytesReadByProcess() - before;
+}

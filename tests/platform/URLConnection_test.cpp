@@ -1,6 +1,7 @@
 #include "platform/URLConnection.h"
 
 #include "tests/support/HttpTestServer.h"
+#include "PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ TEST(URLConnection, ConnectionsCancelledWhileTheServerIsSilentLeaveLaterConnecti
     EXPECT_EQ(record.log, (std::vector<std::string>{"response 200", "finish"}));
     EXPECT_EQ(record.data, R"([{"name":"Ann","score":12}])");
     EXPECT_TRUE(cancelled.log.empty());
+}
+
+TEST(URLConnection, ReplyFloodingInWhileTheMainThreadIsBusyIsHeldToASmallBuffer) {
+    // The connection hands each piece on as it arrives, so nothing needs more than a small buffer.
+    constexpr uint64_t kSmallBuffer = 1u << 20;
+    HttpTestServer server;
+    server.route("/scores", HttpTestServer::flood(64u << 20));
+    Record record;
+    auto connection = URLConnection::connectionWithRequest(get(server.baseUrl() + "/scores"), record.callbacks());
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(spinUntil([&] { return !server.requests().empty(); }));
+    ASSERT_GT(bytesReadByProcess(), 0u);
+    EXPECT_LE(bytesReadWhileTheMainThreadIsBusy(1000), kSmallBuffer);
+    ASSERT_TRUE(spinUntil([&] { return record.data.size() > kSmallBuffer; })) << "the reply goes on once read";
+    connection->cancel();
 }
 
 }  // namespace

@@ -9,12 +9,36 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 std::string decode(const QByteArray& text) {
     QByteArray plus = text;
     plus.replace('+', ' ');
     return QUrl::fromPercentEncoding(plus).toStdString();
+}
+
+// Sends all of bytes on the non-blocking descriptor fd, waiting while it is full; false once the
+// peer has gone or stop is set.
+bool sendAll(int fd, const QByteArray& bytes, const std::atomic<bool>& stop) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        if (stop) return false;
+        pollfd writable{fd, POLLOUT, 0};
+        if (::poll(&writable, 1, 20) <= 0) continue;
+        const std::size_t left = std::size_t(bytes.size() - sent);
+        const ssize_t n = ::send(fd, bytes.constData() + sent, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        if (n > 0) sent += n;
+    }
+    return true;
 }
 
 std::map<std::string, std::string> decodeItems(const std::string& text) {
@@ -49,11 +73,27 @@ HttpTestServer::Response HttpTestServer::redirectTo(const std::string& location,
     return response;
 }
 
+HttpTestServer::Response HttpTestServer::flood(std::size_t bytes, const std::string& contentType) {
+    constexpr std::size_t kPiece = 64u << 10;
+    const std::string size = QByteArray::number(qulonglong(kPiece), 16).toStdString();
+    Response response{200, size + "\r\n" + std::string(kPiece, 'f') + "\r\n", contentType, 0, Response::Mode::Flood};
+    response.headers["Transfer-Encoding"] = "chunked";
+    response.floodRepeats = (bytes + kPiece - 1) / kPiece;
+    return response;
+}
+
 struct HttpTestServer::Impl {
     QTcpServer server;
     std::map<std::string, Handler> routes;
     std::vector<Request> received;
     std::map<QTcpSocket*, QByteArray> buffers;
+    std::vector<std::thread> floods;      // one per flooded connection
+    std::atomic<bool> stopping = false;  // tells the floods to end
+
+    ~Impl() {
+        stopping = true;
+        for (std::thread& flood : floods) flood.join();
+    }
 
     void accept();
     void read(QTcpSocket* socket);
@@ -63,6 +103,7 @@ struct HttpTestServer::Impl {
     static void write(QPointer<QTcpSocket> socket, const Response& response);
     static QByteArray head(const Response& response);
     static void drip(QPointer<QTcpSocket> socket, const Response& response, std::size_t next);
+    void flood(QTcpSocket* socket, const Response& response);
 };
 
 void HttpTestServer::Impl::accept() {
@@ -111,6 +152,7 @@ void HttpTestServer::Impl::answer(QTcpSocket* socket, const Request& request) {
     auto route = routes.find(request.path);
     Response response = route == routes.end() ? Response{404, "not found", "text/plain"} : route->second(request);
     if (response.mode == Response::Mode::Silent) return;
+    if (response.mode == Response::Mode::Flood) return flood(socket, response);
     QPointer<QTcpSocket> target(socket);
     if (response.delayMs <= 0) return write(target, response);
     QTimer::singleShot(response.delayMs, socket, [target, response] { write(target, response); });
@@ -146,6 +188,21 @@ void HttpTestServer::Impl::drip(QPointer<QTcpSocket> socket, const Response& res
         if (!socket) return;
         socket->write(&response.body[next], 1);
         drip(socket, response, next + 1);
+    });
+}
+
+// Writes the head, then the body again and again, on a copy of the socket's descriptor from a
+// thread of its own, so the client's network thread can take in as much as it will while the
+// test's main thread is busy; ends the reply when done, the client has gone or the server goes.
+void HttpTestServer::Impl::flood(QTcpSocket* socket, const Response& response) {
+    const int fd = ::dup(int(socket->socketDescriptor()));
+    if (fd < 0) return;
+    floods.emplace_back([this, fd, head = head(response), body = QByteArray::fromStdString(response.body),
+                         repeats = response.floodRepeats] {
+        bool open = sendAll(fd, head, stopping);
+        for (std::size_t i = 0; open && i < repeats; ++i) open = sendAll(fd, body, stopping);
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) for network tests: canned answers per
 // path, every request recorded, and answers that come late, never, with an error status, as
-// garbage, as a redirect (extra headers) or a byte at a time. It runs on the test's Qt event loop: spin the loop (spinUntil) while waiting.
+// garbage, as a redirect (extra headers), a byte at a time or as a flood. It runs on the test's Qt
+// event loop (a flood alone writes from a thread of its own): spin the loop (spinUntil) while waiting.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +30,8 @@ public:
             Garbage,  // answers bytes that are not HTTP, then closes
             Drop,     // closes the connection without answering
             Drip,     // sends the head, then one byte of the body every dripIntervalMs
+            Flood,    // sends the head, then the body floodRepeats times from a thread of its own, so it
+                      // keeps sending while the test's main thread is busy, then closes
         };
         int status = 200;
         std::string body;
@@ -38,9 +41,13 @@ public:
         std::map<std::string, std::string> headers{};  // extra headers; with "Transfer-Encoding" the body
                                                       // is sent as given, without a Content-Length
         int dripIntervalMs = 50;                      // Drip only
+        std::size_t floodRepeats = 1;                 // Flood only
     };
     /// A redirect (status 302 unless given) to location.
     static Response redirectTo(const std::string& location, int status = 302);
+    /// A 200 reply of at least bytes bytes in chunks of 64 KiB, with no length announced, sent from a
+    /// thread of its own (Mode::Flood).
+    static Response flood(std::size_t bytes, const std::string& contentType = "application/json");
     using Handler = std::function<Response(const Request&)>;
 
     /// Listens at once; makes the test's QCoreApplication when there is none.

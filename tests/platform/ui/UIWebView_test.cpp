@@ -1,5 +1,6 @@
 #include "platform/ui/UIWebView.h"
 
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -104,8 +105,11 @@ TEST_F(UIWebViewTest, LoadsPagesKeepsHistoryAndReportsToItsDelegate) {
 }
 
 TEST_F(UIWebViewTest, PageOverTheSizeLimitFailsAndKeepsThePageShown) {
+    // The filler of the page at the limit is a comment, which the browser skips rather than lays out.
+    const std::string head = "<html><head><title>Full</title></head><body><!--", tail = "--></body></html>";
+    const std::string full = head + std::string(UIWebView::kMaxPageBytes - head.size() - tail.size(), 'x') + tail;
     const std::string big = "<html><body>" + std::string(UIWebView::kMaxPageBytes, 'x') + "</body></html>";
-    PageServer server({{"/home", "<html><head><title>Shop</title></head></html>"}, {"/big", big}});
+    PageServer server({{"/home", "<html><head><title>Shop</title></head></html>"}, {"/big", big}, {"/full", full}});
     Recorder recorder;
     Ref<UIWebView> web = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
     web->setDelegate(&recorder);
@@ -119,6 +123,30 @@ TEST_F(UIWebViewTest, PageOverTheSizeLimitFailsAndKeepsThePageShown) {
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /big", "start", "fail"}));
     EXPECT_EQ(web->currentURL(), server.url("/home"));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Shop");
+
+    ASSERT_EQ(full.size(), static_cast<std::size_t>(UIWebView::kMaxPageBytes));
+    recorder.log.clear();
+    web->loadRequest(server.url("/full"));
+    settle(web);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /full", "start", "finish Full"})) << "a page at the limit loads";
+}
+
+TEST_F(UIWebViewTest, PageFloodingInWhileTheMainThreadIsBusyIsHeldWithinTheLimitThenRefused) {
+    HttpTestServer server;
+    server.route("/flood", HttpTestServer::flood(64u << 20, "text/html"));
+    Recorder recorder;
+    Ref<UIWebView> web = makeRef<UIWebView>(CGRectMake(0, 35, 480, 285));
+    web->setDelegate(&recorder);
+    window->addSubview(web);
+    LogCapture log;
+
+    web->loadRequest(server.baseUrl() + "/flood");
+    ASSERT_TRUE(spinUntil([&] { return !server.requests().empty(); }));
+    ASSERT_GT(bytesReadByProcess(), 0u);
+    EXPECT_LE(bytesReadWhileTheMainThreadIsBusy(1000), static_cast<uint64_t>(UIWebView::kMaxPageBytes));
+    settle(web);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /flood", "start", "fail"}));
+    EXPECT_EQ(log.text(), "UIWebView: refused " + server.baseUrl() + "/flood: the page is larger than 2097152 bytes\n");
 }
 
 TEST_F(UIWebViewTest, LoadsCutShortWhileTheServerIsSilentLeaveLaterLoadsFree) {
