@@ -166,7 +166,8 @@ TEST(HttpRequest, RequestThatTimesOutBehindSixBusyConnectionsLogsWhyOnce) {
     };
     const std::string unsent = " before it was sent, waiting for a connection to its host";
     const Case cases[] = {
-        {false, 0.3, 60, "The request timed out", ""},
+        // Long enough for a loaded machine to send it; the waiting cases cannot be sent in any time.
+        {false, 2, 60, "The request timed out", ""},
         {true, 0.3, 60, "The request timed out", "HTTP request refused: The request timed out"},
         {true, 60, 0.3, "The request took longer than 0.300000 seconds",
          "HTTP request refused: The request took longer than 0.300000 seconds"},

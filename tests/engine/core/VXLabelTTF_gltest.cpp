@@ -117,7 +117,9 @@ TEST_F(LabelTTFTest, ColourTintsTheText) {
         ++inked;
         EXPECT_EQ(p.g, 0);
         EXPECT_EQ(p.b, 0);
-        if (p.a == 255) EXPECT_EQ(p.r, 255);
+        if (p.a == 255) {
+            EXPECT_EQ(p.r, 255);
+        }
     }
     EXPECT_GT(inked, 20);
 }
