@@ -14,6 +14,8 @@
 namespace {
 constexpr const char* kDefaultBaseURL = "http://scores.appbox.example";
 constexpr double kTimeoutSeconds = 10;
+// Bytes of one reply: a page of scores is a few KB; a reply that grows past this is cut off.
+constexpr size_t kMaxReplyBytes = 1u << 20;
 constexpr const char* kProtocolVersion = "1.1";
 
 std::string lowered(std::string s) {
@@ -22,6 +24,17 @@ std::string lowered(std::string s) {
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Appends a piece of the reply; false (logged) when the reply would grow past kMaxReplyBytes.
+bool appendWithinLimit(std::vector<uint8_t>& data, const uint8_t* bytes, size_t length) {
+    if (length <= kMaxReplyBytes - std::min(data.size(), kMaxReplyBytes)) {
+        data.insert(data.end(), bytes, bytes + length);
+        return true;
+    }
+    vxLog("vexlinlive: reply refused: larger than %zu bytes", kMaxReplyBytes);
+    data.clear();
+    return false;
+}
 
 // A connection's reports sent to a score client, which the connection keeps alive until it ends.
 template <class Client>
@@ -145,7 +158,10 @@ bool VLScoreServerPost::submitScore(const Value::Dictionary& score, bool forUpda
 void VLScoreServerPost::connectionDidReceiveResponse() { receivedData.clear(); }
 
 void VLScoreServerPost::connectionDidReceiveData(const uint8_t* bytes, size_t length) {
-    receivedData.insert(receivedData.end(), bytes, bytes + length);
+    if (appendWithinLimit(receivedData, bytes, length)) return;
+    Ref<VLScoreServerPost> hold(this);
+    if (connection_) connection_->cancel();
+    connectionDidFail();
 }
 
 void VLScoreServerPost::connectionDidFail() {
@@ -253,7 +269,10 @@ int VLScoreServerRequest::parseRank() const {
 void VLScoreServerRequest::connectionDidReceiveResponse() { receivedData.clear(); }
 
 void VLScoreServerRequest::connectionDidReceiveData(const uint8_t* bytes, size_t length) {
-    receivedData.insert(receivedData.end(), bytes, bytes + length);
+    if (appendWithinLimit(receivedData, bytes, length)) return;
+    Ref<VLScoreServerRequest> hold(this);
+    if (connection_) connection_->cancel();
+    connectionDidFail();
 }
 
 void VLScoreServerRequest::connectionDidFail() {

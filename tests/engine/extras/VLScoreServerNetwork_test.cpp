@@ -102,3 +102,22 @@ TEST_F(ScoreServerNetworkTest, RequestsCarryTheirQueryAndReportByKind) {
     EXPECT_EQ(request->parseRank(), 42);
     EXPECT_EQ(server.requests().back().query, "gamename=Zoo%20Run&category=all&score=77");
 }
+
+TEST_F(ScoreServerNetworkTest, AReplyPastTheLimitIsCutOffAsAFailure) {
+    server.route("/api/post-score", HttpTestServer::flood(8u << 20, "text/plain"));
+    server.route("/api/get-scores", HttpTestServer::flood(8u << 20));
+    Ref<VLScoreServerPost> post = VLScoreServerPost::serverWithGameName("Zoo", "k", delegate);
+    Ref<VLScoreServerRequest> request = VLScoreServerRequest::serverWithGameName("Zoo", delegate);
+    LogCapture log;
+    ASSERT_TRUE(post->sendScore(Value::Dictionary{{"score", Value(int64_t(1))}}));
+    ASSERT_TRUE(spinUntil([&] { return delegate->calls == "postFail "; })) << delegate->calls;
+    EXPECT_EQ(post->postStatus(), kPostStatusConnectionFailed);
+    EXPECT_EQ(post->connection(), nullptr);
+    ASSERT_TRUE(request->requestScores(0, 10, 0, 0));
+    ASSERT_TRUE(spinUntil([&] { return delegate->calls == "postFail requestFail "; })) << delegate->calls;
+    EXPECT_FALSE(request->parseScores().has_value());
+    spinFor(100);  // no further report after the cut
+    EXPECT_EQ(delegate->calls, "postFail requestFail ");
+    EXPECT_EQ(log.text(), "vexlinlive: reply refused: larger than 1048576 bytes\n"
+                          "vexlinlive: reply refused: larger than 1048576 bytes\n");
+}
