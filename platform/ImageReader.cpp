@@ -89,6 +89,13 @@ QImage refuse(const std::string& name, const std::string& reason, Outcome* outco
     return {};
 }
 
+bool sizeAllowed(QSize size) { return InputLimits::pictureSizeAllowed(uint64_t(size.width()), uint64_t(size.height())); }
+
+// The refusal of a picture of size pixels.
+std::string sizeOverLimit(QSize size) {
+    return stringWithFormat("%d x %d pixels is over the limit", size.width(), size.height());
+}
+
 // Decodes whole pictures only, after checking the dimensions the header declares; why says what
 // was wrong when the bytes are not a picture.
 QImage readChecked(const QByteArray& bytes, const std::string& name, Outcome* outcome, std::string& why) {
@@ -99,15 +106,15 @@ QImage readChecked(const QByteArray& bytes, const std::string& name, Outcome* ou
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(InputLimits::kMaxPictureDecodedBytes >> 20) + 1);
     const QSize size = reader.size();
-    if (size.isValid() && !InputLimits::pictureSizeAllowed(uint64_t(size.width()), uint64_t(size.height())))
-        return refuse(name, stringWithFormat("%d x %d pixels is over the limit", size.width(), size.height()), outcome);
+    if (size.isValid() && !sizeAllowed(size))
+        return refuse(name, sizeOverLimit(size), outcome);
     QImage image;
     if (!reader.read(&image)) {
         why = reader.errorString().toStdString();
         return {};
     }
-    if (!InputLimits::pictureSizeAllowed(uint64_t(image.width()), uint64_t(image.height())))
-        return refuse(name, stringWithFormat("%d x %d pixels is over the limit", image.width(), image.height()), outcome);
+    if (!sizeAllowed(image.size()))
+        return refuse(name, sizeOverLimit(image.size()), outcome);
     if (outcome) *outcome = Outcome::Decoded;
     return image;
 }

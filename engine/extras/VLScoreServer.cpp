@@ -25,15 +25,19 @@ std::string lowered(std::string s) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Appends a piece of the reply; false (logged) when the reply would grow past kMaxReplyBytes.
-bool appendWithinLimit(std::vector<uint8_t>& data, const uint8_t* bytes, size_t length) {
+// Appends a piece of client's reply to data; a reply that would grow past kMaxReplyBytes is cut
+// off (logged) and reported to the client as a failed connection.
+template <class Client>
+void takeReplyPiece(Client* client, std::vector<uint8_t>& data, const uint8_t* bytes, size_t length) {
     if (length <= kMaxReplyBytes - std::min(data.size(), kMaxReplyBytes)) {
         data.insert(data.end(), bytes, bytes + length);
-        return true;
+        return;
     }
     vxLog("vexlinlive: reply refused: larger than %zu bytes", kMaxReplyBytes);
     data.clear();
-    return false;
+    Ref<Client> hold(client);
+    if (URLConnection* connection = client->connection()) connection->cancel();
+    client->connectionDidFail();
 }
 
 // A connection's reports sent to a score client, which the connection keeps alive until it ends.
@@ -158,10 +162,7 @@ bool VLScoreServerPost::submitScore(const Value::Dictionary& score, bool forUpda
 void VLScoreServerPost::connectionDidReceiveResponse() { receivedData.clear(); }
 
 void VLScoreServerPost::connectionDidReceiveData(const uint8_t* bytes, size_t length) {
-    if (appendWithinLimit(receivedData, bytes, length)) return;
-    Ref<VLScoreServerPost> hold(this);
-    if (connection_) connection_->cancel();
-    connectionDidFail();
+    takeReplyPiece(this, receivedData, bytes, length);
 }
 
 void VLScoreServerPost::connectionDidFail() {
@@ -269,10 +270,7 @@ int VLScoreServerRequest::parseRank() const {
 void VLScoreServerRequest::connectionDidReceiveResponse() { receivedData.clear(); }
 
 void VLScoreServerRequest::connectionDidReceiveData(const uint8_t* bytes, size_t length) {
-    if (appendWithinLimit(receivedData, bytes, length)) return;
-    Ref<VLScoreServerRequest> hold(this);
-    if (connection_) connection_->cancel();
-    connectionDidFail();
+    takeReplyPiece(this, receivedData, bytes, length);
 }
 
 void VLScoreServerRequest::connectionDidFail() {

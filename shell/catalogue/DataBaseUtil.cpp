@@ -1,6 +1,7 @@
 #include "shell/catalogue/DataBaseUtil.h"
 
 #include "shell/catalogue/ClientHelper.h"
+#include "shell/catalogue/FileManagerUtil.h"
 
 #include "platform/Settings.h"
 #include "platform/SqliteDatabase.h"
@@ -106,8 +107,7 @@ void DataBaseUtil::closeDbConnection() { forgetConnection(); }
 
 std::string DataBaseUtil::catalogueDamage(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (!FileManagerUtil::isExistFileAtPath(path))
         return {};  // missing: seeding restores it
     SqliteDatabase db(path);
     if (!db.open(SqliteDatabase::OpenMode::ReadWrite))

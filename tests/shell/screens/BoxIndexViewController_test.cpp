@@ -68,7 +68,7 @@ protected:
     /// closed local port: the tests send no requests.
     void quietServer() {
         Settings& settings = Settings::standardSettings();
-        settings.setString("http://127.0.0.1:9/%@", ClientHelper::kServerTemplateKey);
+        settings.setString(kClosedServerTemplate, ClientHelper::kServerTemplateKey);
         for (const char* key : {"v_key_update_nimbolo_theme_4_en", "v_key_4_all_apps_url", "v_key_update_ad_show_4_en",
                                 "v_key_car_going_ad_4_en", "v_key_update_app_info_4_en_1", "v_key_update_app_info_4_en_13"})
             settings.setObject(Value(loop.currentDate()), key);
