@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libgl1-mesa-dri libglx-mesa0
   libsdl2-mixer-dev libminizip-dev zlib1g-dev libexpat1-dev libsqlite3-dev uthash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
   espeak-ng sox libsox-fmt-mp3 lame fonts-noto-cjk fonts-dejavu-core
 )
 missing=()
