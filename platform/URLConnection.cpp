@@ -10,6 +10,16 @@
 
 #include <cmath>
 
+namespace {
+// Calls a copy of callback: a cancel from inside it drops the connection's callbacks, and the
+// function that runs, with what it holds (often its delegate), must outlive its call.
+template <class... Params, class... Args>
+void callCopy(const std::function<void(Params...)>& callback, Args... args) {
+    std::function<void(Params...)> running = callback;
+    if (running) running(args...);
+}
+}  // namespace
+
 struct URLConnection::Impl {
     QPointer<QNetworkReply> reply;
     QObject handlers;  // receives the reply's signals for this connection
@@ -47,49 +57,49 @@ std::shared_ptr<URLConnection> URLConnection::connectionWithRequest(const URLReq
     connection->keepAlive_ = connection;
 
     URLConnection* self = connection.get();
-    auto respond = [self, reply] {
-        if (self->impl_->responded || self->finished_) return;
-        QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) return;
-        self->impl_->responded = true;
-        if (self->callbacks_.didReceiveResponse) self->callbacks_.didReceiveResponse(status.toInt());
-    };
     QObject* handlers = &connection->impl_->handlers;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, respond);
-    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [self, reply, respond] {
-        respond();
-        if (self->finished_) return;
-        QByteArray chunk = reply->readAll();
-        if (!chunk.isEmpty() && self->callbacks_.didReceiveData)
-            self->callbacks_.didReceiveData(reinterpret_cast<const uint8_t*>(chunk.constData()), size_t(chunk.size()));
-    });
-    QObject::connect(reply, &QNetworkReply::finished, handlers, [self, reply, respond] {
-        if (self->finished_) return;
-        std::shared_ptr<URLConnection> hold = self->keepAlive_;
-        respond();
-        if (!self->finished_) {
-            QByteArray rest = reply->readAll();
-            if (!rest.isEmpty() && self->callbacks_.didReceiveData)
-                self->callbacks_.didReceiveData(reinterpret_cast<const uint8_t*>(rest.constData()), size_t(rest.size()));
-        }
-        if (!self->finished_) {
-            // Any HTTP reply, error statuses included, is a loaded reply; no reply, or a transfer
-            // cut off by the network or the time-out, is a failure.
-            int code = int(reply->error());
-            bool transport = (code >= 1 && code < 200) || (code >= 300 && code < 400);
-            if (self->impl_->responded && !transport) {
-                Callbacks cb = std::move(self->callbacks_);
-                self->end();
-                if (cb.didFinishLoading) cb.didFinishLoading();
-            } else {
-                std::string error = reply->errorString().toStdString();
-                Callbacks cb = std::move(self->callbacks_);
-                self->end();
-                if (cb.didFail) cb.didFail(error.empty() ? "The connection failed" : error);
-            }
-        }
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [self] { self->run({&URLConnection::respond}); });
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers,
+                     [self] { self->run({&URLConnection::respond, &URLConnection::passOnData}); });
+    QObject::connect(reply, &QNetworkReply::finished, handlers, [self] {
+        self->run({&URLConnection::respond, &URLConnection::passOnData, &URLConnection::complete});
     });
     return connection;
+}
+
+void URLConnection::run(std::initializer_list<void (URLConnection::*)()> steps) {
+    std::shared_ptr<URLConnection> hold = keepAlive_;
+    for (auto step : steps) {
+        if (finished_) return;
+        (this->*step)();
+    }
+}
+
+void URLConnection::respond() {
+    if (impl_->responded) return;
+    QVariant status = impl_->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return;
+    impl_->responded = true;
+    callCopy(callbacks_.didReceiveResponse, status.toInt());
+}
+
+void URLConnection::passOnData() {
+    QByteArray chunk = impl_->reply->readAll();
+    if (chunk.isEmpty()) return;
+    callCopy(callbacks_.didReceiveData, reinterpret_cast<const uint8_t*>(chunk.constData()), size_t(chunk.size()));
+}
+
+void URLConnection::complete() {
+    // Any HTTP reply, error statuses included, is a loaded reply; no reply, or a transfer cut off
+    // by the network or the time-out, is a failure.
+    int code = int(impl_->reply->error());
+    bool transport = (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    bool loaded = impl_->responded && !transport;
+    std::string error = impl_->reply->errorString().toStdString();
+    Callbacks cb = std::move(callbacks_);
+    end();
+    if (loaded && cb.didFinishLoading) cb.didFinishLoading();
+    if (!loaded && cb.didFail) cb.didFail(error.empty() ? "The connection failed" : error);
 }
 
 URLConnection::~URLConnection() {

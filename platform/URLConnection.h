@@ -7,6 +7,7 @@
 // QCoreApplication must exist.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,13 +39,20 @@ public:
     URLConnection(const URLConnection&) = delete;
     URLConnection& operator=(const URLConnection&) = delete;
 
-    /// Stops the transfer; no further callback is made.
+    /// Stops the transfer; no further callback is made. Safe from inside any callback, also when
+    /// the caller then lets go of its last reference to the connection.
     void cancel();
     bool isFinished() const { return finished_; }
 
 private:
     URLConnection() = default;
     struct Impl;
+    // Takes the steps of one signal of the reply in turn while the connection goes on, keeping it
+    // alive throughout: a callback may cancel it and let go of the last reference to it.
+    void run(std::initializer_list<void (URLConnection::*)()> steps);
+    void respond();     // reports the status, once, as soon as the reply has one
+    void passOnData();  // hands on what the reply holds unread
+    void complete();    // reports the end: loaded for an HTTP reply, failed otherwise
     void end();
 
     Callbacks callbacks_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,66 @@ struct Record {
         return cb;
     }
 };
+
+// A delegate kept alive only by its connection's callbacks, as the score clients are, that holds
+// its connection alone and, in the callback named, cancels it, lets it go and notes that.
+struct CancellingDelegate {
+    Record* record;
+    std::string cancelIn;  // "response" or "data"
+    std::shared_ptr<URLConnection> connection;
+
+    void note(const std::string& event) {
+        record->log.push_back(event);
+        if (event != cancelIn) return;
+        connection->cancel();
+        connection.reset();
+        record->log.push_back("cancelled");
+    }
+
+    static URLConnection::Callbacks callbacks(const std::shared_ptr<CancellingDelegate>& self) {
+        URLConnection::Callbacks cb;
+        cb.didReceiveResponse = [self](int) { self->note("response"); };
+        cb.didReceiveData = [self](const uint8_t*, size_t) { self->note("data"); };
+        cb.didFail = [self](const std::string&) { self->note("fail"); };
+        cb.didFinishLoading = [self] { self->note("finish"); };
+        return cb;
+    }
+};
+
+TEST(URLConnection, DelegateThatCancelsFromACallbackAndLetsGoHearsNothingMore) {
+    // The head comes first, then the body a byte at a time, so data arrives after the response.
+    HttpTestServer server;
+    Response pieces{200, "several pieces", "text/plain", 0, Response::Mode::Drip};
+    pieces.dripIntervalMs = 10;
+    server.route("/scores", pieces);
+    struct Case {
+        const char* cancelIn;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"response", {"response", "cancelled"}},
+        {"data", {"response", "data", "cancelled"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelIn);
+        const std::size_t closedBefore = server.closedConnections();
+        Record record;
+        // Not make_shared: the weak pointer below would keep the delegate's memory, hiding a late use.
+        std::shared_ptr<CancellingDelegate> delegate(new CancellingDelegate{&record, c.cancelIn, nullptr});
+        delegate->connection =
+            URLConnection::connectionWithRequest(get(server.baseUrl() + "/scores"), CancellingDelegate::callbacks(delegate));
+        ASSERT_TRUE(delegate->connection);
+        std::weak_ptr<URLConnection> connection = delegate->connection;
+        std::weak_ptr<CancellingDelegate> held = delegate;
+        delegate.reset();
+        // The cancel closes the connection; what reached the client before then is handled too.
+        ASSERT_TRUE(spinUntil([&] { return server.closedConnections() > closedBefore; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(record.log, c.log);
+        EXPECT_TRUE(connection.expired());
+        EXPECT_TRUE(held.expired());
+    }
+}
 
 TEST(URLConnection, ConnectionsCancelledWhileTheServerIsSilentLeaveLaterConnectionsFree) {
     // More cancels than the network layer opens connections to one host (six).

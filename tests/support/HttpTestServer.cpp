@@ -86,6 +86,7 @@ struct HttpTestServer::Impl {
     QTcpServer server;
     std::map<std::string, Handler> routes;
     std::vector<Request> received;
+    std::size_t closed = 0;               // connections closed, from either side
     std::map<QTcpSocket*, QByteArray> buffers;
     std::vector<std::thread> floods;      // one per flooded connection
     std::atomic<bool> stopping = false;  // tells the floods to end
@@ -111,6 +112,7 @@ void HttpTestServer::Impl::accept() {
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             buffers.erase(socket);
+            ++closed;
             socket->deleteLater();
         });
     }
@@ -241,6 +243,8 @@ std::vector<HttpTestServer::Request> HttpTestServer::requestsFor(const std::stri
 }
 
 void HttpTestServer::clearRequests() { impl_->received.clear(); }
+
+std::size_t HttpTestServer::closedConnections() const { return impl_->closed; }
 
 void ensureTestApplication() {
     if (QCoreApplication::instance()) return;

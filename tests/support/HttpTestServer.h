@@ -72,6 +72,8 @@ public:
     /// The requests received for path.
     std::vector<Request> requestsFor(const std::string& path) const;
     void clearRequests();
+    /// Connections that have closed, from either side.
+    std::size_t closedConnections() const;
 
 private:
     struct Impl;
