@@ -144,6 +144,13 @@ bool installTheme(const Value::Data& archive, const std::string& language)
     return installed;
 }
 
+// Logs that the reply to request was ignored because its body has fewer than minimum bytes.
+void logTooSmall(const char* what, const HttpRequest& request, size_t minimum)
+{
+    vxLog("Ignored the %s from %s: %zu bytes, where more than %zu are needed", what, request.url().c_str(),
+        request.responseData().size(), minimum - 1);
+}
+
 // The short-lived threads that write the theme item; joined before the process ends.
 BackgroundJobs& keychainWrites()
 {
@@ -163,8 +170,13 @@ void DataBaseUtil::checkWallpaperFromKeychain()
     const Value::Data archive = item.dataForKey(Field::Label);
     vxLog("currentWallpaperName : %s __ serverWallpaperName : %s", shown(installedName).c_str(),
         shown(storedName).c_str());
-    if (archive.size() < kMinimumArchiveBytes || storedName.empty() || storedName == installedName)
+    if (archive.empty() || storedName.empty() || storedName == installedName)
+        return;  // nothing stored yet, or installed already
+    if (archive.size() < kMinimumArchiveBytes) {
+        vxLog("Ignored the theme archive \"%s\" stored for %s: %zu bytes, where more than %zu are needed",
+            storedName.c_str(), language.c_str(), archive.size(), kMinimumArchiveBytes - 1);
         return;
+    }
     if (installTheme(archive, language))
         settings.setString(storedName, installedNameKey(language));
 }
@@ -217,8 +229,10 @@ void DataBaseUtil::getWallpaperImageFromUrl(const std::string& url)
 void DataBaseUtil::getWallpaperImageFinish(HttpRequest& request)
 {
     const Value::Data& body = request.responseData();
-    if (body.size() < kMinimumArchiveBytes)
+    if (body.size() < kMinimumArchiveBytes) {
+        logTooSmall("theme archive", request, kMinimumArchiveBytes);
         return;
+    }
     const std::string language = ClientHelper::getLocalLanguage();
     Settings& settings = Settings::standardSettings();
     const std::string name = settings.stringForKey(kServerWallpaperNameKey);
@@ -350,8 +364,10 @@ void DataBaseUtil::getNimboloAdImageFinished(HttpRequest& request)
 {
     const Value::Data& body = request.responseData();
     KeychainItemWrapper item = SharedKeychainItems::ownAdItem(ClientHelper::getLocalLanguage());
-    if (body.size() < kMinimumAdImageBytes)
+    if (body.size() < kMinimumAdImageBytes) {
+        logTooSmall("own ad's picture", request, kMinimumAdImageBytes);
         return;
+    }
     item.setTime(now(), Field::Description);
     item.setObject(Settings::standardSettings().stringForKey(kOwnAdJsonKey), Field::Comment);
     item.setObject(Value(body), Field::Label);

@@ -306,6 +306,7 @@ void DataBaseUtil::getRecDataFromServerFaild(HttpRequest& request) {
 
 // One list reply on its way into the catalogue.
 struct DataBaseUtil::ListMerge {
+    std::string url;                  // the address the reply answers
     std::string body;                 // the reply's text, until parsed
     Value list;                       // the parsed reply; anything but an array is an empty list
     std::size_t next = 0;             // the next element to merge
@@ -321,7 +322,7 @@ struct DataBaseUtil::ListMerge {
     // not be read as JSON merges nothing and drops the continuation, so its mark and stamp stay as
     // they were and the next sync fetches the list again.
     void take(std::optional<Value> parsed, const std::string& refused) {
-        if (!refused.empty()) ServerReply::logRefused(refused);
+        if (!refused.empty()) ServerReply::logRefused(url, refused);
         body.clear();
         if (!parsed) then = nullptr;
         list = parsed ? std::move(*parsed) : Value();
@@ -336,6 +337,7 @@ void DataBaseUtil::mergeApps(HttpRequest& request, int32_t boxID, const MergeRul
     if (!body) return;  // refused (logged): the mark and stamp stay as they were
     prepareDownloadQueue();
     auto merge = std::make_shared<ListMerge>();
+    merge->url = request.url();
     merge->body = std::move(*body);
     merge->boxID = boxID;
     merge->rules = rules;

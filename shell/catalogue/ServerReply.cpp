@@ -5,12 +5,14 @@
 
 namespace ServerReply {
 
-void logRefused(const std::string& reason) { vxLog("Refused a reply from the catalogue server: %s", reason.c_str()); }
+void logRefused(const std::string& url, const std::string& reason) {
+    vxLog("Refused a reply from the catalogue server to %s: %s", url.c_str(), reason.c_str());
+}
 
 std::optional<std::string> text(const HttpRequest& request) {
     std::string text = request.responseString();
     if (text.empty() && !request.responseData().empty()) {
-        logRefused("not UTF-8 text");
+        logRefused(request.url(), "not UTF-8 text");
         return std::nullopt;
     }
     return text;
@@ -44,7 +46,7 @@ std::optional<Value> json(const HttpRequest& request) {
     if (!body) return std::nullopt;
     std::string reason;
     std::optional<Value> json = jsonOf(*body, reason);
-    if (!reason.empty()) logRefused(reason);
+    if (!reason.empty()) logRefused(request.url(), reason);
     return json;
 }
 
@@ -55,19 +57,21 @@ std::optional<Value> listOf(const std::string& text, std::string& reason) {
     return json->isArray() ? *json : Value();
 }
 
-std::optional<Value::Dictionary> objectOf(const std::string& text) {
-    std::string reason;
+std::optional<Value::Dictionary> objectOf(const std::string& text, std::string& reason) {
     std::optional<Value> json = jsonOf(text, reason);
-    if (!reason.empty()) logRefused(reason);
     if (!json) return std::nullopt;
     if (json->isDictionary()) return json->asDictionary();
-    if (!json->isNull()) logRefused("not an object");
+    if (!json->isNull()) reason = "not an object";
     return Value::Dictionary();
 }
 
 std::optional<Value::Dictionary> object(const HttpRequest& request) {
     const std::optional<std::string> body = text(request);
-    return body ? objectOf(*body) : std::nullopt;
+    if (!body) return std::nullopt;
+    std::string reason;
+    std::optional<Value::Dictionary> object = objectOf(*body, reason);
+    if (!reason.empty()) logRefused(request.url(), reason);
+    return object;
 }
 
 }  // namespace ServerReply

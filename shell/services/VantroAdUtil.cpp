@@ -47,7 +47,8 @@ struct OwnAd {
 };
 
 std::optional<OwnAd> readOwnAd() {
-    KeychainItemWrapper item = SharedKeychainItems::ownAdItem(ClientHelper::getLocalLanguage());
+    const std::string language = ClientHelper::getLocalLanguage();
+    KeychainItemWrapper item = SharedKeychainItems::ownAdItem(language);
     const std::string reply = item.stringForKey(KeychainItemWrapper::Field::Comment);
     const Value::Data picture = item.dataForKey(KeychainItemWrapper::Field::Label);
     if (reply.size() > kMaximumOwnAdReplyBytes || picture.size() > kMaximumOwnAdImageBytes) {
@@ -55,8 +56,13 @@ std::optional<OwnAd> readOwnAd() {
         return std::nullopt;
     }
     std::optional<Value> json = parseJson(reply);
-    if (!json || !json->isDictionary() || (*json)["hidden"].boolValue() || picture.size() <= kMinimumOwnAdImageBytes)
+    if (!json || !json->isDictionary() || (*json)["hidden"].boolValue() || picture.empty())
         return std::nullopt;
+    if (picture.size() <= kMinimumOwnAdImageBytes) {
+        vxLog("VantroAdUtil: the own ad stored for %s is not shown: its picture has %zu bytes, where more than %zu "
+              "are needed", language.c_str(), picture.size(), kMinimumOwnAdImageBytes);
+        return std::nullopt;
+    }
     OwnAd ad;
     ad.image = UIImage::imageWithData(picture);
     if (!ad.image) return std::nullopt;

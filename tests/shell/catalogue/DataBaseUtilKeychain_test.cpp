@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,14 @@ protected:
         request->setDidFail([&done](HttpRequest&) { done = true; });
         request->startAsynchronous();
         ASSERT_TRUE(spinUntil([&] { return done; }));
+    }
+    /// The captured log lines that hold text.
+    static std::vector<std::string> linesWith(const std::string& text)
+    {
+        std::vector<std::string> found;
+        std::copy_if(LogCapture::lines().begin(), LogCapture::lines().end(), std::back_inserter(found),
+            [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return found;
     }
     /// Waits for the server to have seen count requests for path, then a little longer for strays.
     size_t settledRequests(const std::string& path, size_t count)
@@ -170,15 +179,25 @@ TEST_F(SharedItemsTest, ThemeReplyNamingTheInstalledArchiveOnlyRenewsTheTime)
     }
 }
 
-TEST_F(SharedItemsTest, ArchivesOfTenThousandBytesOrFewerAreIgnored)
+// Each ignored archive logs one line naming where it came from and its size; an item with no
+// archive yet, or with the installed one, logs none.
+TEST_F(SharedItemsTest, ArchivesOfTenThousandBytesOrFewerAreIgnoredWithOneLine)
 {
+    LogCapture log;
+    const std::string ignored = "Ignored the theme archive";
     Settings::standardSettings().setString("small.zip", "serverWallpaperName");
     deliver(zipOfSize({ { "bg.png", "small" } }, 10000), &DataBaseUtil::getWallpaperImageFinish);
+    deliver({}, &DataBaseUtil::getWallpaperImageFinish);
     DataBaseUtil::waitForKeychainWrites();
     EXPECT_EQ(installedName(), "");
     EXPECT_EQ(themeFile("bg.png"), "<missing>");
     EXPECT_TRUE(SharedKeychainItems::themeItem("en").objectForKey(Field::Comment).isNull());
+    EXPECT_EQ(linesWith(ignored), (std::vector<std::string> {
+        ignored + " from " + server.baseUrl() + "/canned/1: 10000 bytes, where more than 10000 are needed\n",
+        ignored + " from " + server.baseUrl() + "/canned/2: 0 bytes, where more than 10000 are needed\n" }));
 
+    log.lines().clear();
+    util.checkWallpaperFromKeychain();  // nothing stored yet
     KeychainItemWrapper stored = SharedKeychainItems::themeItem("en");
     stored.setFieldValue(Value(zipOfSize({ { "bg.png", "kc" } }, 10000)), Field::Label);
     stored.setFieldValue("other.zip", Field::Comment);
@@ -186,6 +205,10 @@ TEST_F(SharedItemsTest, ArchivesOfTenThousandBytesOrFewerAreIgnored)
     util.checkWallpaperFromKeychain();
     EXPECT_EQ(installedName(), "");
     EXPECT_EQ(themeFile("bg.png"), "<missing>");
+    Settings::standardSettings().setString("other.zip", "wallpaperName_en");
+    util.checkWallpaperFromKeychain();  // installed already: nothing to refuse
+    EXPECT_EQ(linesWith(ignored), (std::vector<std::string> {
+        ignored + " \"other.zip\" stored for en: 10000 bytes, where more than 10000 are needed\n" }));
 }
 
 TEST_F(SharedItemsTest, ThemeStoredByAnotherAppIsInstalledOncePerName)
@@ -297,13 +320,16 @@ TEST_F(SharedItemsTest, ChangedOwnAdIsStoredWithItsImage)
     EXPECT_EQ(settledRequests("/ads/a.png", 2), 1u);
 }
 
-TEST_F(SharedItemsTest, OwnAdImageOfFiveThousandBytesOrFewerIsIgnored)
+TEST_F(SharedItemsTest, OwnAdImageOfFiveThousandBytesOrFewerIsIgnoredWithOneLine)
 {
+    LogCapture log;
     Settings::standardSettings().setString(R"({"image":"/ads/b.png"})", "kNimboloAd_json");
     deliver(Value::Data(5000, 'i'), &DataBaseUtil::getNimboloAdImageFinished);
     const KeychainItemWrapper item = SharedKeychainItems::ownAdItem("en");
     EXPECT_TRUE(item.objectForKey(Field::Comment).isNull());
     EXPECT_EQ(item.stringForKey(Field::Description), "");
+    EXPECT_EQ(linesWith("Ignored"), (std::vector<std::string> { "Ignored the own ad's picture from " + server.baseUrl() +
+        "/canned/1: 5000 bytes, where more than 5000 are needed\n" }));
 
     // An ad reply whose image is not a path on the catalogue server fetches nothing.
     deliver(bytesOf(R"({"image":"@evil.example/x.png"})"), &DataBaseUtil::getNimboloAdUrlFinished);
@@ -369,16 +395,15 @@ TEST_F(SharedItemsTest, ThemeShopAndOwnAdRepliesThatAreNoObjectAreRefusedWithThe
             if (h.item) {
                 EXPECT_EQ(h.item("en").stringForKey(Field::Description) == nowText(), c.renews);
             }
-            std::vector<std::string> refusals;
-            for (const std::string& line : log.lines())
-                if (line.find("Refused a reply from the catalogue server: ") != std::string::npos)
-                    refusals.push_back(line);
+            const std::vector<std::string> refusals = linesWith("Refused a reply from the catalogue server");
             if (!c.reason) {
                 EXPECT_TRUE(refusals.empty());
                 continue;
             }
             ASSERT_EQ(refusals.size(), 1u);
-            EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
+            const std::string request = server.baseUrl() + "/canned/" + std::to_string(served);
+            EXPECT_TRUE(refusals[0].starts_with("Refused a reply from the catalogue server to " + request + ": " + c.reason))
+                << refusals[0];
         }
     }
 }

@@ -59,7 +59,7 @@ protected:
     bool logged(const std::string& text) const { return log.text().find(text) != std::string::npos; }
 
     /// The start of the line that refuses a reply.
-    inline static const std::string refusal = "Refused a reply from the catalogue server: ";
+    inline static const std::string refusal = "Refused a reply from the catalogue server to ";
 
     int linesWith(const std::string& text) const {
         int n = 0;
@@ -172,7 +172,8 @@ TEST_F(SyncTest, FetchRepliesOfAnotherShapeAdvanceTheMarkButUnreadableOnesAndErr
         EXPECT_EQ(stamped("v_key_update_app_info_4_en_13"), c.advances) << body;
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << body << "\n" << log.text();
         if (c.refused) {
-            EXPECT_TRUE(logged(refusal + c.refused)) << body << "\n" << log.text();
+            const std::string request = server.baseUrl() + "/en/api/box.php?isNew=1&id=13&lang=en&lastupdate=100";
+            EXPECT_TRUE(logged(refusal + request + ": " + c.refused)) << body << "\n" << log.text();
         }
     }
     auto count = db->executeQuery("SELECT COUNT(*) AS n FROM Apps_Info");
@@ -235,18 +236,27 @@ TEST_F(SyncTest, UnreadableRepliesWriteNoStampButEmptyOrOtherShapesDo) {
         {"/en/api/box_ad.php", [&] { store.getCarGoingAdfromServer("en"); }, "v_key_car_going_ad_4_en"},
         {"/en/api/notify.php", [&] { store.getNotifyDataFromServer(1); }, "v_key_update_notify_info_4_en_1"},
     };
-    const std::pair<const char*, bool> replies[] = {
-        {"<html>busy</html>", false}, {R"({"url":"http://cut)", false}, {"{\"lastupdate\":\"\xFF\"}", false},
-        {"", true}, {"[1,2]", true}, {"null", true}, {"42", true},
+    struct Reply {
+        const char* body;
+        bool stamps;
+        bool refused;  // one line names the request and why
+    };
+    const Reply replies[] = {
+        {"<html>busy</html>", false, true}, {R"({"url":"http://cut)", false, true},
+        {"{\"lastupdate\":\"\xFF\"}", false, true}, {"", true, false}, {"[1,2]", true, false},
+        {"null", true, true}, {"42", true, true},
     };
     for (const Refresh& r : refreshes) {
-        for (const auto& [body, stamps] : replies) {
+        for (const Reply& reply : replies) {
             LogCapture::lines().clear();
             Settings::standardSettings().removeObjectForKey(r.stamp);
-            server.route(r.path, body);
+            server.route(r.path, reply.body);
             r.call();
-            ASSERT_TRUE(spinUntil([&] { return stamped(r.stamp) || logged(refusal); })) << r.path << " " << body;
-            EXPECT_EQ(stamped(r.stamp), stamps) << r.path << " " << body;
+            ASSERT_TRUE(spinUntil([&] { return stamped(r.stamp) || logged(refusal); })) << r.path << " " << reply.body;
+            EXPECT_EQ(stamped(r.stamp), reply.stamps) << r.path << " " << reply.body;
+            EXPECT_EQ(linesWith(refusal), reply.refused ? 1 : 0) << r.path << " " << reply.body;
+            EXPECT_EQ(linesWith(refusal + server.baseUrl() + r.path + "?"), reply.refused ? 1 : 0)
+                << r.path << " " << reply.body << "\n" << log.text();
         }
     }
 }
@@ -507,9 +517,9 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         {"/en/api/about.php", R"({"lastupdate":{"a":9},"intro":"New"})",
             [&] { store.checkIntroIsUpdateByLanguage("en"); }, "v_key_update_nimbolo_about_info_4_en"},
         {"/en/api/about.php", "<html>New</html>", [&] { store.checkIntroIsUpdateByLanguage("en"); },
-            "v_key_update_nimbolo_about_info_4_en", "not JSON: illegal value at byte"},
+            "v_key_update_nimbolo_about_info_4_en", "?lang=en: not JSON: illegal value at byte"},
         {"/en/api/apps_url.php", "{\"url\":\"http://store.example/\xFF\",\"lastupdate\":12}",
-            [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url", "not UTF-8 text"},
+            [&] { store.getAllAppsUrlfromServer(); }, "v_key_4_all_apps_url", "?id=1&lastupdate=5: not UTF-8 text"},
     };
     for (const Case& c : cases) {
         LogCapture::lines().clear();
@@ -530,7 +540,7 @@ TEST_F(SyncTest, MalformedSingleRowRepliesKeepWhatIsStored) {
         EXPECT_EQ(store.getIntroByLanguage("en")->intro(), "Old text") << c.body;
         EXPECT_EQ(linesWith(refusal), c.refused ? 1 : 0) << c.body << "\n" << log.text();
         if (c.refused) {
-            EXPECT_TRUE(logged(refusal + c.refused)) << c.body << "\n" << log.text();
+            EXPECT_TRUE(logged(refusal + server.baseUrl() + c.path + c.refused)) << c.body << "\n" << log.text();
         }
     }
     EXPECT_TRUE(server.requestsFor("/en/ad/new.png").empty());

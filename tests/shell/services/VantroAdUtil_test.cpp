@@ -199,24 +199,33 @@ TEST_F(VantroAdUtilTest, OwnAdShowsOnlyWhenVisibleWithALargeEnoughPicture) {
         std::string reply;
         std::vector<uint8_t> picture;
         bool shown;
+        const char* line;  // the one line logged, or null for none
     };
     const Case cases[] = {
-        {"visible", visible, png(80, 80), true},
-        {"hidden", R"({"hidden": true, "openInApp": true, "url": "https://shop.example.com/a"})", png(80, 80), false},
-        {"picture of 5000 bytes", visible, png(4, 4, 5000), false},
-        {"picture of 5001 bytes", visible, png(4, 4, 5001), true},
-        {"not JSON", "{hidden", png(80, 80), false},
-        {"over the size limit", visible, png(4, 4, 5 * 1024 * 1024), false},
+        {"visible", visible, png(80, 80), true, nullptr},
+        {"hidden", R"({"hidden": true, "openInApp": true, "url": "https://shop.example.com/a"})", png(80, 80), false,
+            nullptr},
+        {"picture of 5000 bytes", visible, png(4, 4, 5000), false,
+            "VantroAdUtil: the own ad stored for en is not shown: its picture has 5000 bytes, where more than 5000 are "
+            "needed\n"},
+        {"no picture yet", visible, {}, false, nullptr},
+        {"picture of 5001 bytes", visible, png(4, 4, 5001), true, nullptr},
+        {"not JSON", "{hidden", png(80, 80), false, nullptr},
+        {"over the size limit", visible, png(4, 4, 5 * 1024 * 1024), false,
+            "VantroAdUtil: the stored own ad is too large, not shown\n"},
     };
     const CGRect frame = CGRectMake(10, 10, 200, 60);
+    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         storeOwnAd(visible, png(80, 80));
         Ref<VellAdView> before(ads()->vellADView4RootViewController(host.get(), frame));
         ASSERT_TRUE(before);
         storeOwnAd(c.reply, c.picture);
+        log.lines().clear();
         VellAdView* ad = ads()->vellADView4RootViewController(host.get(), frame);
         EXPECT_EQ(ad != nullptr, c.shown);
+        EXPECT_EQ(log.lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
         if (c.shown) {
             EXPECT_EQ(ad, before.get());  // the own ad on screen is updated in place
             EXPECT_EQ(ad->superview(), host->view());
