@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace AtomicFile {
@@ -25,17 +27,30 @@ bool isNumber(const std::string& s) {
     return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-}  // namespace
-
-int openTemporary(const std::string& destination, const char* kind, std::string& temporary) {
+// Calls make with new names "<destination>.<kind>-<pid>-<n>" (set in temporary) until it answers
+// 0 or more, or fails for another reason than an existing name; answers its last result.
+int makeUnique(const std::string& destination, const char* kind, std::string& temporary,
+               const std::function<int(const char* path)>& make) {
     static std::atomic<unsigned> counter{0};
     const std::string stem = destination + "." + kind + "-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = stem + std::to_string(counter++);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int result = make(temporary.c_str());
+        if (result >= 0 || errno != EEXIST) return result;
     }
     return -1;
+}
+
+}  // namespace
+
+int openTemporary(const std::string& destination, const char* kind, std::string& temporary) {
+    return makeUnique(destination, kind, temporary, [](const char* path) {
+        return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    });
+}
+
+bool makeTemporaryFolder(const std::string& destination, const char* kind, std::string& folder) {
+    return makeUnique(destination, kind, folder, [](const char* path) { return ::mkdir(path, 0755); }) == 0;
 }
 
 std::string write(const std::string& path, const std::vector<uint8_t>& bytes, const char* kind) {

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -93,6 +95,18 @@ bool copyEntry(unzFile zip, int fd, const Entry& entry) {
     }
 }
 
+// Renames the unpacked folder staging to target; true as well, with staging left to its caller,
+// when another unpack already put target in place.
+bool moveIntoPlace(const fs::path& staging, const fs::path& target) {
+    if (::rename(staging.c_str(), target.c_str()) == 0) return true;
+    const int why = errno;
+    std::error_code error;
+    if ((why == EEXIST || why == ENOTEMPTY) && fs::symlink_status(target, error).type() == fs::file_type::directory)
+        return true;
+    vxLog("ZipArchive: the unpacked folder cannot be moved to \"%s\": %s", target.c_str(), std::strerror(why));
+    return false;
+}
+
 }  // namespace
 
 ZipArchive::~ZipArchive() { unzipCloseFile(); }
@@ -115,6 +129,8 @@ bool ZipArchive::unzipCloseFile() {
     zip_ = nullptr;
     return true;
 }
+
+void ZipArchive::setAfterEachEntry(std::function<void()> afterEachEntry) { afterEachEntry_ = std::move(afterEachEntry); }
 
 std::string ZipArchive::safeEntryPath(const std::string& entryName) {
     if (entryName.empty() || entryName.find('\0') != std::string::npos || entryName.find('\\') != std::string::npos ||
@@ -141,6 +157,7 @@ bool ZipArchive::unzipFileTo(const std::string& folder, bool overwrite) {
     if (!fs::is_directory(folder)) return false;
     for (int at = unzGoToFirstFile(zip); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(zip)) {
         if (at != UNZ_OK || !extractCurrent(folder, overwrite)) return false;
+        if (afterEachEntry_) afterEachEntry_();
     }
     return true;
 }
@@ -153,13 +170,15 @@ bool ZipArchive::unzipFileToNewFolder(const std::string& folder) {
         vxLog("ZipArchive: \"%s\" is not a new folder, nothing unpacked", folder.c_str());
         return false;
     }
-    const fs::path staging = target.string() + ".unzipping";
-    fs::remove_all(staging, error);
-    if (!unzipFileTo(staging.string(), true) || ::rename(staging.c_str(), target.c_str()) != 0) {
-        fs::remove_all(staging, error);
+    std::string staging;
+    fs::create_directories(target.parent_path(), error);
+    if (!AtomicFile::makeTemporaryFolder(target.string(), "unzipping", staging)) {
+        vxLog("ZipArchive: no folder can be made beside \"%s\": %s", target.c_str(), std::strerror(errno));
         return false;
     }
-    return true;
+    const bool ok = unzipFileTo(staging, true) && moveIntoPlace(staging, target);
+    fs::remove_all(staging, error);  // gone once moved into place
+    return ok;
 }
 
 // Reads every entry's name, attributes and size before anything is written: the entry count and

@@ -6,6 +6,7 @@
 // temporary name and renamed into place, so a file is either the old one or the whole new one.
 // The archive's file size, entry count and uncompressed sizes are held to platform/InputLimits.h
 // before anything is written, and no entry may inflate beyond the size it declares.
+#include <functional>
 #include <string>
 
 class ZipArchive {
@@ -23,12 +24,16 @@ public:
     /// corrupt or larger than it declared, or a file cannot be written (entries written before stay).
     bool unzipFileTo(const std::string& folder, bool overwrite);
     /// Unpacks every entry into folder, which must not exist yet, so that it appears only whole:
-    /// the entries go into "<folder>.unzipping" beside it (first cleared of what a killed unpack
-    /// left there), which is renamed to folder once every entry is written. False, with folder
-    /// still missing and nothing left beside it, when folder exists or the unpack fails.
+    /// the entries go into a new folder "<folder>.unzipping-<pid>-<n>" beside it (AtomicFile's
+    /// names, so a start-up sweep can remove what a killed unpack left), which is renamed to folder
+    /// once every entry is written. When another unpack put folder in place meanwhile, this copy is
+    /// discarded and the answer is true. False, with folder still missing and nothing left beside
+    /// it, when folder exists or the unpack fails.
     bool unzipFileToNewFolder(const std::string& folder);
     /// Closes the archive; false when none was open.
     bool unzipCloseFile();
+    /// Calls afterEachEntry each time an entry has been unpacked (tests run another unpack there); none by default.
+    void setAfterEachEntry(std::function<void()> afterEachEntry);
 
     /// The entry name as a safe relative path ("a/./b//c" gives "a/b/c"), or "" when it is refused.
     static std::string safeEntryPath(const std::string& entryName);
@@ -37,5 +42,6 @@ private:
     bool checkEntries();
     bool extractCurrent(const std::string& folder, bool overwrite);
 
-    void* zip_ = nullptr;  // the minizip unzFile of the open archive
+    void* zip_ = nullptr;                   // the minizip unzFile of the open archive
+    std::function<void()> afterEachEntry_;  // called after every unpacked entry, when set
 };

@@ -10,6 +10,7 @@
 
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -150,10 +151,16 @@ int FileManagerUtil::removeStaleTemporaries(const std::string& folder) {
     std::vector<fs::path> stale;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const long owner = AtomicFile::temporaryOwner(it->path().filename().string());
-        if (owner != 0 && it->is_regular_file(error) && !isRunning(owner)) stale.push_back(it->path());
+        if (owner == 0 || isRunning(owner)) continue;
+        const fs::file_type type = it->symlink_status(error).type();
+        if (type == fs::file_type::directory) it.disable_recursion_pending();  // an unpack folder goes whole
+        if (type == fs::file_type::regular || type == fs::file_type::directory) stale.push_back(it->path());
     }
     int removed = 0;
-    for (const fs::path& path : stale) removed += fs::remove(path, error) ? 1 : 0;
+    for (const fs::path& path : stale) {
+        const std::uintmax_t gone = fs::remove_all(path, error);
+        removed += !error && gone > 0 ? 1 : 0;
+    }
     if (removed > 0) vxLog("Removed %d temporary files left by an interrupted unpack, download or save", removed);
     return removed;
 }

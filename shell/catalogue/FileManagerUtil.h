@@ -59,8 +59,9 @@ public:
     static std::string getUTF8URLString(const std::string& text);
 
     /// Removes the temporaries an interrupted unpack, download or save left under folder (at any
-    /// depth, links not followed): files named "<name>.<kind>-<pid>-<n>" (AtomicFile's names)
-    /// whose process is no longer running. Logs and answers how many were removed.
+    /// depth, links not followed): files and unpack folders named "<name>.<kind>-<pid>-<n>"
+    /// (AtomicFile's names) whose process is no longer running, a folder with all it holds.
+    /// Logs and answers how many were removed.
     static int removeStaleTemporaries(const std::string& folder);
 
     /// base + "/" + component, with one slash at the join; base alone for an empty component.

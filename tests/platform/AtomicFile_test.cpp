@@ -64,7 +64,7 @@ TEST(AtomicFile, TemporariesAreNamedForTheirProcessAndRecognised) {
         {"icon.png.download-123-4", 123}, {"apps.sqlite.unzip-77-0", 77}, {"shot.png.save-9-12", 9},
         {"a.unzip-1-2.download-5-6", 5},  {"icon.png", 0},                {"icon.png.download-x-1", 0},
         {"notes.unzip-42", 0},            {".download-1-2", 0},           {"a.copy-1-2", 0},
-        {"a.unzip-12345678901-1", 0},
+        {"a.unzip-12345678901-1", 0},     {"en.unzipping-31-2", 31},
     };
     for (const auto& [name, owner] : names) EXPECT_EQ(AtomicFile::temporaryOwner(name), owner) << name;
 }

@@ -1,4 +1,5 @@
 #include "platform/ZipArchive.h"
+#include "platform/AtomicFile.h"
 #include "platform/InputLimits.h"
 
 #include "tests/platform/PlatformTestSupport.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The names in folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(ZipArchive, EntryNamesBecomeSafeRelativePathsOrAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
@@ -77,13 +87,16 @@ TEST(ZipArchive, ANewFolderKilledWhileUnpackingIsMissingUntilAnUnpackCompletesIt
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the unpack was not killed: " << status;
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_TRUE(fs::exists(folder + ".unzipping/frame_0.png")) << "killed half way";
+    const std::vector<std::string> left = namesIn(dir.path() + "/Caches");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(AtomicFile::temporaryOwner(left[0]), long(child)) << left[0] << " is not known as the killed unpack's";
+    EXPECT_TRUE(fs::exists(dir.path() + "/Caches/" + left[0] + "/frame_0.png")) << "killed half way";
 
     ZipArchive archive;
     ASSERT_TRUE(archive.unzipOpenFile(zip));
     ASSERT_TRUE(archive.unzipFileToNewFolder(folder + "/"));
     for (const ZipMember& m : members) EXPECT_TRUE(readFile(folder + "/" + m.name) == m.bytes) << m.name;
-    EXPECT_FALSE(fs::exists(folder + ".unzipping"));
+    EXPECT_EQ(namesIn(dir.path() + "/Caches"), (std::vector<std::string>{"en", left[0]}));
 
     // An existing folder is left as it is, and a failed unpack leaves nothing behind.
     LogCapture log;
@@ -93,9 +106,59 @@ TEST(ZipArchive, ANewFolderKilledWhileUnpackingIsMissingUntilAnUnpackCompletesIt
     EXPECT_NE(log.text().find("not a new folder"), std::string::npos);
     ASSERT_TRUE(writeZip(zip, {{"good.txt", "g"}, {"good.txt/under", "a file is not a folder"}}));
     ASSERT_TRUE(archive.unzipOpenFile(zip));
+    const std::vector<std::string> before = namesIn(dir.path());
     EXPECT_FALSE(archive.unzipFileToNewFolder(dir.path() + "/other"));
-    EXPECT_FALSE(fs::exists(dir.path() + "/other"));
-    EXPECT_FALSE(fs::exists(dir.path() + "/other.unzipping"));
+    EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+// Two unpacks of one archive into one new folder, as two starts of the application make them: the
+// second runs whole after the first one's first entry. Each stages apart; when the first finds
+// the folder complete it discards its copy, and only a folder counts as complete.
+TEST(ZipArchive, InterleavedUnpacksIntoOneNewFolderLeaveItWholeAndNothingBeside) {
+    ScratchDir dir;
+    const std::vector<ZipMember> members = {{"points.plist", "<plist/>"}, {"img/start_board_en.png", "board"},
+                                            {"start_animation_en.mp3", "jingle"}};
+    const std::string zip = dir.path() + "/nimbolo.zip";
+    ASSERT_TRUE(writeZip(zip, members));
+    const std::string caches = dir.path() + "/Caches";
+    const std::string folder = caches + "/en";
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool unpacked;
+    };
+    const Case cases[] = {
+        {"another unpack completes the folder",
+         [&] {
+             ZipArchive other;
+             EXPECT_TRUE(other.unzipOpenFile(zip) && other.unzipFileToNewFolder(folder));
+         },
+         true},
+        {"a file takes the folder's place", [&] { std::ofstream(folder) << "file"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(caches);
+        LogCapture log;
+        ZipArchive first;
+        bool ran = false;
+        first.setAfterEachEntry([&] {
+            if (ran) return;
+            ran = true;
+            c.meanwhile();
+        });
+        ASSERT_TRUE(first.unzipOpenFile(zip));
+        EXPECT_EQ(first.unzipFileToNewFolder(folder), c.unpacked);
+        EXPECT_EQ(namesIn(caches), std::vector<std::string>{"en"});
+        EXPECT_EQ(LogCapture::lines().size(), c.unpacked ? 0u : 1u) << log.text();
+        if (!c.unpacked) continue;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), folder).string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"img/start_board_en.png", "points.plist", "start_animation_en.mp3"}));
+        for (const ZipMember& m : members) EXPECT_TRUE(readFile(folder + "/" + m.name) == m.bytes) << m.name;
+    }
 }
 
 TEST(ZipArchive, MissingAndNonZipFilesDoNotOpen) {

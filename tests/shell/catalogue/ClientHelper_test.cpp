@@ -186,10 +186,12 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     const std::string alive = std::to_string(getpid());
     const std::string stale[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + dead + "-0",
         "cache/com.maker.box/Documents/logo/101/icon.png.unzip-" + dead + "-3",
-        "cache/com.maker.box/Documents/logo/101/icon.png.download-" + dead + "-12"};
+        "cache/com.maker.box/Documents/logo/101/icon.png.download-" + dead + "-12",
+        "cache/com.maker.box/en.unzipping-" + dead + "-1/img/bg.png.unzip-" + dead + "-2"};
     const std::string kept[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + alive + "-0",
         "cache/com.maker.box/Documents/logo/101/icon.png.download-x-1",
-        "cache/com.maker.box/Documents/notes.unzip-" + dead, "cache/com.maker.box/Documents/logo/101/icon.png"};
+        "cache/com.maker.box/Documents/notes.unzip-" + dead, "cache/com.maker.box/Documents/logo/101/icon.png",
+        "cache/com.maker.box/ja.unzipping-" + alive + "-0/img/bg.png.unzip-" + alive + "-1"};  // a running unpack
     for (const std::string& name : stale) root_.write(name, "");
     for (const std::string& name : kept) root_.write(name, "");
     // A theme install cut short: its archive, a staging copy, and a theme folder moved aside.
@@ -202,6 +204,7 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     EXPECT_EQ(database(), "seed v1");
     EXPECT_FALSE(fs::exists(root_.path() + "/data/com.maker.box/Documents/nimbolo.zip"));
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en.unpacking"));
+    EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en.unzipping-" + dead + "-1"));
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/ja.old"));
     EXPECT_EQ(readFile(root_.path() + "/cache/com.maker.box/ja/bg.png"), "installed");
 }
