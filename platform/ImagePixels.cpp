@@ -53,10 +53,11 @@ ImagePixels::~ImagePixels() = default;
 
 ImagePixels ImagePixels::fromFile(const std::string& path) {
     ImageReader::Outcome outcome;
-    QImage decoded = ImageReader::decodeFile(path, &outcome);
+    std::string openError;
+    QImage decoded = ImageReader::decodeFile(path, &outcome, &openError);
     if (decoded.isNull()) {
         if (outcome != ImageReader::Outcome::Failed) return {};  // the reader has logged why
-        vxLog("ImagePixels: cannot read image \"%s\"", path.c_str());
+        vxLog("ImagePixels: cannot open image \"%s\": %s", path.c_str(), openError.c_str());
         return {};
     }
     ImagePixels result;

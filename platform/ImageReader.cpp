@@ -146,10 +146,13 @@ QImage ImageReader::decode(const QByteArray& bytes, const std::string& name, Out
     return decodeBytes(bytes, name, outcome, why);
 }
 
-QImage ImageReader::decodeFile(const std::string& path, Outcome* outcome) {
+QImage ImageReader::decodeFile(const std::string& path, Outcome* outcome, std::string* openError) {
     if (outcome) *outcome = Outcome::Failed;
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (openError) *openError = file.errorString().toStdString();
+        return {};
+    }
     const qint64 size = file.size();
     if (size > qint64(InputLimits::kMaxPictureFileBytes))
         return refuse(path, stringWithFormat("the file's %lld bytes are over the limit", (long long)size), outcome);

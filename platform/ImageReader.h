@@ -21,7 +21,8 @@ enum class Outcome {
 /// Decodes PNG or JPEG bytes; name says where they came from in the log line.
 QImage decode(const QByteArray& bytes, const std::string& name, Outcome* outcome = nullptr);
 /// Reads and decodes the file at path (at most kMaxPictureFileBytes are read); a file that is
-/// there but is no whole picture logs one line with the reason.
-QImage decodeFile(const std::string& path, Outcome* outcome = nullptr);
+/// there but is no whole picture logs one line with the reason. A file that cannot be opened
+/// (missing, unreadable, a folder) logs nothing and sets openError, when given, to the reason.
+QImage decodeFile(const std::string& path, Outcome* outcome = nullptr, std::string* openError = nullptr);
 
 }  // namespace ImageReader

@@ -32,6 +32,8 @@ struct UIWebView::Loader {
     }
     // Sends request for url, reading the page as it arrives, and reports its end to view.
     void start(UIWebView* view, const QNetworkRequest& request, const std::string& url, int historyIndex);
+    // Why the ended reply r failed, or "" when it brought the page.
+    std::string failure(QNetworkReply* r) const;
 };
 
 void UIWebView::Loader::start(UIWebView* view, const QNetworkRequest& request, const std::string& url, int historyIndex) {
@@ -52,15 +54,19 @@ void UIWebView::Loader::start(UIWebView* view, const QNetworkRequest& request, c
         read();
         reply = nullptr;
         r->deleteLater();
-        bool failed = tooLarge || r->error() != QNetworkReply::NoError;
-        std::string error = failed ? r->errorString().toStdString() : std::string();
-        if (tooLarge) {
-            vxLog("UIWebView: refused %s: the page is larger than %lld bytes", url.c_str(), kMaxPageBytes);
-            error = "page too large";
-        }
+        const std::string error = failure(r);
         const QByteArray html = std::exchange(page, {});
-        view->finished(historyIndex, url, failed ? std::string() : html.toStdString(), error);
+        view->finished(historyIndex, url, error.empty() ? html.toStdString() : std::string(), error);
     });
+}
+
+std::string UIWebView::Loader::failure(QNetworkReply* r) const {
+    if (tooLarge) return "the page is larger than " + std::to_string(kMaxPageBytes) + " bytes";
+    if (r->error() == QNetworkReply::NoError) return {};
+    // Qt's text for a status names the address again; the status alone says why.
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400) return "HTTP status " + std::to_string(status);
+    return r->errorString().toStdString();
 }
 
 UIWebView::UIWebView(CGRect frame) : UITextInput(frame), loader_(std::make_unique<Loader>()) {
@@ -119,9 +125,7 @@ void UIWebView::load(const std::string& url, UIWebViewNavigationType type, int h
     QUrl address(QString::fromStdString(url));
     if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https")) {
         // Only web pages: an address from a server or a link may name anything else.
-        vxLog("UIWebView: refused to load %s", url.c_str());
-        if (delegate_) delegate_->webViewDidFailLoadWithError(this, "unsupported URL");
-        return;
+        return fail(url, "unsupported URL");
     }
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -132,10 +136,7 @@ void UIWebView::load(const std::string& url, UIWebViewNavigationType type, int h
 
 void UIWebView::finished(int historyIndex, const std::string& url, const std::string& html, const std::string& error) {
     Ref<UIWebView> keep(this);
-    if (!error.empty()) {
-        if (delegate_) delegate_->webViewDidFailLoadWithError(this, error);
-        return;
-    }
+    if (!error.empty()) return fail(url, error);
     if (historyIndex >= 0 && historyIndex < static_cast<int>(history_.size())) {
         index_ = historyIndex;
     } else {
@@ -148,4 +149,13 @@ void UIWebView::finished(int historyIndex, const std::string& url, const std::st
         browser->setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
     }
     if (delegate_) delegate_->webViewDidFinishLoad(this);
+}
+
+void UIWebView::fail(const std::string& url, const std::string& reason) {
+    failingURL_ = url;
+    if (!delegate_) {
+        vxLog("UIWebView: cannot load %s: %s", url.c_str(), reason.c_str());
+        return;
+    }
+    delegate_->webViewDidFailLoadWithError(this, reason);
 }

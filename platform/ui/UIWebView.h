@@ -2,7 +2,7 @@
 // The web view stand-in: a page loader over an embedded text browser. It fetches http and
 // https pages (other schemes are refused as failed loads; pages over kMaxPageBytes fail too), shows their HTML without scripts,
 // keeps a back and forward history, and tells its delegate when a load may start, starts,
-// finishes or fails. Links open in the view. Replies arrive on the main thread. The only page
+// finishes or fails (with the reason; a view without a delegate logs the failure). Links open in the view. Replies arrive on the main thread. The only page
 // script it answers is "document.title". The delegate is not retained.
 #include "platform/ui/UITextField.h"
 
@@ -41,6 +41,8 @@ public:
     bool isLoading() const;
     /// The address of the page shown (or loading), or "".
     std::string currentURL() const;
+    /// The address of the last load that failed, or "": the page shown stays the one before it.
+    const std::string& failingURL() const { return failingURL_; }
     /// "document.title" answers the page's title; any other script answers "".
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
     bool scalesPageToFit() const { return scalesPageToFit_; }
@@ -61,10 +63,13 @@ private:
     struct Loader;
     void load(const std::string& url, UIWebViewNavigationType type, int historyIndex);
     void finished(int historyIndex, const std::string& url, const std::string& html, const std::string& error);
+    // Tells the delegate that the load of url failed and why; with no delegate, logs it.
+    void fail(const std::string& url, const std::string& reason);
 
     UIWebViewDelegate* delegate_ = nullptr;  // not retained
     std::vector<std::string> history_;       // addresses of the pages loaded
     int index_ = -1;                         // the page shown in history_
+    std::string failingURL_;                 // the address of the last failed load
     bool scalesPageToFit_ = false;
     std::unique_ptr<Loader> loader_;
 };

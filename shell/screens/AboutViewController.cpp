@@ -165,7 +165,9 @@ void AboutViewController::sendDataFail(HttpRequest& request) {
     Ref<AboutViewController> keep(this);
     post_ = nullptr;
     ProgressHUD::hideHUDForView(view(), true);
-    if (!request.errorDescription().empty()) vxLog("%s", request.errorDescription().c_str());
+    // The address and the reason only: the body holds the user's text and e-mail address.
+    const std::string& reason = request.errorDescription();
+    vxLog("The feedback post to %s failed: %s", request.url().c_str(), reason.empty() ? "no reason given" : reason.c_str());
 }
 
 void AboutViewController::showMessage(const char* key) {

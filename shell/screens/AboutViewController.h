@@ -27,7 +27,8 @@ public:
     void sumbitData();
     /// The server accepted the post: thanks the user and empties both fields.
     void sendDataFinish(HttpRequest& request);
-    /// The post failed (error status, transport error or time-out): logs it; the texts stay.
+    /// The post failed (error status, transport error or time-out): logs one line with its address
+    /// and the reason; the texts stay.
     void sendDataFail(HttpRequest& request);
     /// Moves the form up, out of the keyboard's way.
     void toUp();

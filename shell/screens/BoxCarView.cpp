@@ -43,11 +43,13 @@ BoxCarView::BoxCarView(int stop, int appType, bool showShelf, const std::string&
     addSubview(panda.get());
     pandaView_ = panda.get();
 
-    makeStartButton(selfAppLogoPath);
+    // The own logo is read once: the shelf of this build shows the same read when it holds the own app.
+    const AppLogo::Read ownLogo = AppLogo::read(selfAppLogoPath);
+    makeStartButton(ownLogo.image);
     makeBird();
     boxid_ = BoxVellStopView::boxIDForStop(stop);
     apptype_ = appType;
-    if (showShelf) showScrollView();
+    if (showShelf) buildShelf(&ownLogo);
     NotificationCenter::defaultCenter().addObserver(this, kClickChangeCarScrollViewNotification,
                                                     [this](const Notification& n) { changeCarScrollView(n); });
     pandaDrink();
@@ -58,12 +60,11 @@ BoxCarView::~BoxCarView() {
     NotificationCenter::defaultCenter().removeObserver(this, kClickChangeCarScrollViewNotification);
 }
 
-void BoxCarView::makeStartButton(const std::string& selfAppLogoPath) {
+void BoxCarView::makeStartButton(Ref<UIImage> logo) {
     auto button = MyUIButton::buttonWithType(UIButtonType::Custom);
     button->setImage(UIImage::imageNamed("selfApp_Tip").get(), UIControlStateNormal);
     button->addTarget(this, callfunc_selector(&BoxCarView::goSelf), UIControlEventTouchUpInside);
     button->setFrame(kStartButtonFrame);
-    Ref<UIImage> logo = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(selfAppLogoPath));
     if (!logo) logo = AppLogo::defaultLogo();
     auto logoView = makeRef<UIImageView>(CGRectMake(7, 4, 45.6f, 45.6f));
     logoView->setImage(logo.get());
@@ -90,12 +91,14 @@ std::vector<Ref<SingleApp>> BoxCarView::orderByData(const std::vector<Ref<Single
     return installed;
 }
 
-void BoxCarView::showScrollView() {
+void BoxCarView::showScrollView() { buildShelf(nullptr); }
+
+void BoxCarView::buildShelf(const AppLogo::Read* ownLogo) {
     shelfPending_ = false;
     // A shelf still shown leaves first, so two never stand on the car.
     dropScrollView();
     auto rows = DataBaseUtil::shareDataBaseUtil()->getDataFromLocal(ClientHelper::getLocalLanguage(), boxid_, apptype_);
-    carScrollView_ = makeRef<CarScrollView>(kShelfFrame, orderByData(rows, apptype_));
+    carScrollView_ = makeRef<CarScrollView>(kShelfFrame, orderByData(rows, apptype_), ownLogo);
     addSubview(carScrollView_.get());
 }
 

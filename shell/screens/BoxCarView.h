@@ -7,6 +7,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIView.h"
 #include "shell/screens/CarScrollView.h"
+#include "shell/views/AppLogo.h"
 #include "shell/views/MyUIButton.h"
 #include "shell/views/UITouchImageView.h"
 
@@ -59,7 +60,9 @@ public:
 private:
     void changeCarScrollView(const Notification& notification);
     void dropScrollView();
-    void makeStartButton(const std::string& selfAppLogoPath);
+    void makeStartButton(Ref<UIImage> logo);
+    /// Makes and adds a new shelf; ownLogo, when given, is the own logo read for this car.
+    void buildShelf(const AppLogo::Read* ownLogo);
     void makeBird();
     /// Runs call on this view after delay; the call dies with the view.
     MainLoop::TimerId later(double delay, void (BoxCarView::*call)());

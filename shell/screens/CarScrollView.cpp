@@ -23,11 +23,12 @@ constexpr double kShelfMoveSeconds = 0.3;
 constexpr int kCellsPerPage = 4;
 const CGSize kCellSize = CGSizeMake(68, 80);
 
-/// The logo file of the image root at relativePath, or the default logo after queueing its
-/// download from serverUrl; the new file shows the next time. A new app has no logo path yet:
-/// then nothing is downloaded, as there is nowhere to put it.
-Ref<UIImage> logoOrDownload(const std::string& relativePath, const std::string& serverUrl, int32_t appServerID) {
-    if (Ref<UIImage> logo = UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(relativePath))) return logo;
+/// The logo file of the image root at relativePath (taken from earlier when it read that file),
+/// or the default logo after queueing its download from serverUrl; the new file shows the next
+/// time. A new app has no logo path yet: then nothing is downloaded, as there is nowhere to put it.
+Ref<UIImage> logoOrDownload(const std::string& relativePath, const std::string& serverUrl, int32_t appServerID,
+                            const AppLogo::Read* earlier = nullptr) {
+    if (Ref<UIImage> logo = AppLogo::imageAt(relativePath, earlier)) return logo;
     return AppLogo::fallback(relativePath, serverUrl, appServerID);
 }
 
@@ -57,7 +58,8 @@ void moveSubviewsDown(UIView* strip, float dy) {
 
 }  // namespace
 
-CarScrollView::CarScrollView(CGRect frame, const std::vector<Ref<SingleApp>>& rows) : UIScrollView(frame) {
+CarScrollView::CarScrollView(CGRect frame, const std::vector<Ref<SingleApp>>& rows, const AppLogo::Read* readLogo)
+    : UIScrollView(frame) {
     setCanCancelContentTouches(false);
     setIndicatorStyle(2);
     setBackgroundColor(UIColor::clearColor());
@@ -66,7 +68,7 @@ CarScrollView::CarScrollView(CGRect frame, const std::vector<Ref<SingleApp>>& ro
     setPagingEnabled(true);
     setAlwaysBounceHorizontal(true);
     setCornerRadius(15);
-    loadAndLoayoutScrollView(rows);
+    loadAndLoayoutScrollView(rows, readLogo);
 
     moveSubviewsDown(this, -kDropDistance);
     UIView::beginAnimations("showSubView");
@@ -84,14 +86,14 @@ CarScrollView::~CarScrollView() {
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void CarScrollView::loadAndLoayoutScrollView(const std::vector<Ref<SingleApp>>& rows) {
+void CarScrollView::loadAndLoayoutScrollView(const std::vector<Ref<SingleApp>>& rows, const AppLogo::Read* readLogo) {
     const int count = static_cast<int>(rows.size());
-    for (int i = 0; i < count; ++i) addCell(*rows[i], i);
+    for (int i = 0; i < count; ++i) addCell(*rows[i], i, readLogo);
     for (int i = count; i < kCellsPerPage; ++i) addPlaceholder(i - count + 1);
     layoutScroolButtons(this);
 }
 
-void CarScrollView::addCell(const SingleApp& row, int index) {
+void CarScrollView::addCell(const SingleApp& row, int index, const AppLogo::Read* readLogo) {
     auto cell = makeRef<UIImageView>(UIImage::imageNamed("SingleAppBackground").get());
     cell->setUserInteractionEnabled(true);
     cell->setFrame(CGRectMake(0, 0, kCellSize.width, kCellSize.height));
@@ -104,7 +106,7 @@ void CarScrollView::addCell(const SingleApp& row, int index) {
     const bool installed = row.isInstall();
     Ref<UIImage> image = logoOrDownload(installed ? row.appLogo() : row.appDarkLogo(),
                                         installed ? row.appServerLogoUrl() : row.appServerDarkLogoUrl(),
-                                        row.appServerID());
+                                        row.appServerID(), readLogo);
     logo->setBackgroundImage(image.get(), UIControlStateNormal);
     cell->addSubview(logo.get());
 

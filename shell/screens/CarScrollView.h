@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/screens/AppDetailView.h"
+#include "shell/views/AppLogo.h"
 #include "shell/views/MyUIButton.h"
 #include "shell/catalogue/SingleApp.h"
 #include "shell/services/ShellNotifications.h"
@@ -19,11 +20,12 @@ public:
     static constexpr float kCellPitch = 78;
 
     /// A strip at frame showing rows in order; the cells drop in from 150 points above (0.3 s).
-    CarScrollView(CGRect frame, const std::vector<Ref<SingleApp>>& rows);
+    /// A cell whose logo file readLogo has just read shows that read instead of reading it again.
+    CarScrollView(CGRect frame, const std::vector<Ref<SingleApp>>& rows, const AppLogo::Read* readLogo = nullptr);
     ~CarScrollView() override;
 
     /// Builds one cell per row, placeholders up to four, and lays them out.
-    void loadAndLoayoutScrollView(const std::vector<Ref<SingleApp>>& rows);
+    void loadAndLoayoutScrollView(const std::vector<Ref<SingleApp>>& rows, const AppLogo::Read* readLogo = nullptr);
     /// Places the cells (non-button subviews with a positive tag) 78 apart and sets the content size.
     void layoutScroolButtons(UIScrollView* scrollView);
     /// A logo was tapped: own game, installed app, or the detail panel.
@@ -42,7 +44,7 @@ public:
 
 private:
     void pressNotifyInfoView(const Notification& notification);
-    void addCell(const SingleApp& row, int index);
+    void addCell(const SingleApp& row, int index, const AppLogo::Read* readLogo);
     void addPlaceholder(int index);
     void showDetail(const SingleApp& row);
     void finishRemoval();

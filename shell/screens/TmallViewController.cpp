@@ -195,8 +195,8 @@ void TmallViewController::webViewDidFinishLoad(UIWebView* webView) {
     ProgressHUD::hideHUDForView(view(), true);
 }
 
-void TmallViewController::webViewDidFailLoadWithError(UIWebView*, const std::string&) {
-    vxLog("didFailLoadWithError");
+void TmallViewController::webViewDidFailLoadWithError(UIWebView* webView, const std::string& error) {
+    vxLog("didFailLoadWithError : %s (%s)", webView->failingURL().c_str(), error.empty() ? "no reason given" : error.c_str());
     ProgressHUD::hideHUDForView(view(), true);
 }
 

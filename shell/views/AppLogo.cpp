@@ -1,6 +1,16 @@
 #include "shell/views/AppLogo.h"
 
+#include "shell/catalogue/ClientHelper.h"
 #include "shell/catalogue/DataBaseUtil.h"
+
+AppLogo::Read AppLogo::read(const std::string& relativePath) {
+    return {relativePath, UIImage::imageWithContentsOfFile(ClientHelper::getFullImagePath(relativePath))};
+}
+
+Ref<UIImage> AppLogo::imageAt(const std::string& relativePath, const Read* earlier) {
+    if (earlier && !relativePath.empty() && earlier->relativePath == relativePath) return earlier->image;
+    return read(relativePath).image;
+}
 
 Ref<UIImage> AppLogo::defaultLogo() { return UIImage::imageNamed("defaultlogo57x57"); }
 

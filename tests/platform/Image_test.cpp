@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,4 +175,21 @@ TEST(Image, FilesThatDoNotDecodeLogOneLineNamingTheFileAndWhy) {
     LogCapture log;
     EXPECT_FALSE(Image::imageWithContentsOfFile(dir.path() + "/missing.png"));
     EXPECT_TRUE(LogCapture::lines().empty());
+}
+
+// A picture file that cannot be opened (a folder in its place here: the tests may run as root,
+// whom permissions do not stop) or is missing gives one line from ImagePixels, with the reason.
+TEST(Image, PixelsOfAFileThatCannotBeOpenedLogOneLineNamingTheFileAndWhy) {
+    ScratchDir dir;
+    const std::string folder = dir.path() + "/folder.png", missing = dir.path() + "/missing.png";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::pair<std::string, std::string> files[] = {
+        {folder, "file to open is a directory"},
+        {missing, "No such file or directory"},
+    };
+    for (const auto& [path, why] : files) {
+        LogCapture log;
+        EXPECT_TRUE(ImagePixels::fromFile(path).isNull());
+        EXPECT_EQ(LogCapture::lines(), std::vector<std::string>{"ImagePixels: cannot open image \"" + path + "\": " + why + "\n"});
+    }
 }

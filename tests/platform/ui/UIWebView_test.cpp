@@ -56,7 +56,11 @@ struct Recorder : UIWebViewDelegate {
     void webViewDidFinishLoad(UIWebView* web) override {
         log.push_back("finish " + web->stringByEvaluatingJavaScriptFromString("document.title"));
     }
-    void webViewDidFailLoadWithError(UIWebView*, const std::string&) override { log.push_back("fail"); }
+    void webViewDidFailLoadWithError(UIWebView* web, const std::string& error) override {
+        log.push_back("fail");
+        failure = web->failingURL() + " (" + error + ")";
+    }
+    std::string failure;  // the address and reason of the last failure
 };
 
 /// Lets Qt deliver replies until the web view stops loading (loopback replies take milliseconds).
@@ -94,14 +98,24 @@ TEST_F(UIWebViewTest, LoadsPagesKeepsHistoryAndReportsToItsDelegate) {
     EXPECT_EQ(web->currentURL(), server.url("/home"));
 
     recorder.log.clear();
+    LogCapture log;
     web->loadRequest(server.url("/gone"));
     settle(web);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /gone", "start", "fail"}));
+    EXPECT_EQ(recorder.failure, server.url("/gone") + " (HTTP status 404)");
     EXPECT_EQ(web->currentURL(), server.url("/home")) << "a failed load keeps the page";
 
     recorder.log.clear();
     web->loadRequest("file:///etc/passwd");
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /passwd", "fail"})) << "only web pages load";
+    EXPECT_EQ(recorder.failure, "file:///etc/passwd (unsupported URL)");
+    EXPECT_EQ(log.text(), "") << "the delegate is told; it is the one to log";
+
+    // With no delegate to tell, the view logs the failure itself.
+    web->setDelegate(nullptr);
+    web->loadRequest(server.url("/gone"));
+    settle(web);
+    EXPECT_EQ(log.text(), "UIWebView: cannot load " + server.url("/gone") + ": HTTP status 404\n");
 }
 
 TEST_F(UIWebViewTest, PageOverTheSizeLimitFailsAndKeepsThePageShown) {
@@ -146,7 +160,8 @@ TEST_F(UIWebViewTest, PageFloodingInWhileTheMainThreadIsBusyIsHeldWithinTheLimit
     EXPECT_LE(bytesReadWhileTheMainThreadIsBusy(1000), static_cast<uint64_t>(UIWebView::kMaxPageBytes));
     settle(web);
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"should /flood", "start", "fail"}));
-    EXPECT_EQ(log.text(), "UIWebView: refused " + server.baseUrl() + "/flood: the page is larger than 2097152 bytes\n");
+    EXPECT_EQ(recorder.failure, server.baseUrl() + "/flood (the page is larger than 2097152 bytes)");
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(UIWebViewTest, LoadsCutShortWhileTheServerIsSilentLeaveLaterLoadsFree) {

@@ -62,12 +62,6 @@ std::string appsBoxStrings(const std::string& language) {
     return text.str();
 }
 
-/// True when one of the captured lines starts with text.
-bool loggedLineStarting(const LogCapture& log, const std::string& text) {
-    const std::vector<std::string>& lines = log.lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(text, 0) == 0; });
-}
-
 std::string emoji(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
@@ -121,6 +115,7 @@ TEST_F(AboutViewControllerTest, AcceptedPostCarriesTheFormThanksAndEmptiesBothFi
     EXPECT_FALSE(overlayShown());
 }
 
+// A failed post logs one line with its address and why, never the form's texts.
 TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
     showAbout();
     struct Case {
@@ -139,6 +134,8 @@ TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
         if (c.refused) stopServer();
         else server->route(kFeedback, c.response);
         const std::size_t before = server ? server->requestsFor(kFeedback).size() : 0;
+        const std::string prefix =
+            "The feedback post to " + (server ? server->baseUrl() : std::string("http://127.0.0.1:9/en")) + kFeedback + " failed: ";
         send("Please add a giraffe", "parent@example.com");
         EXPECT_TRUE(overlayShown()) << c.what << ": the post is on its way";
         waitForPost();
@@ -147,10 +144,26 @@ TEST_F(AboutViewControllerTest, FailedPostKeepsTheTextsAndShowsNoSuccess) {
         EXPECT_EQ(about->feed()->text(), "Please add a giraffe") << c.what;
         EXPECT_EQ(about->email()->text(), "parent@example.com") << c.what;
         EXPECT_FALSE(overlayShown()) << c.what;
-        if (c.refused) EXPECT_TRUE(loggedLineStarting(log, "Connection refused")) << c.what << ": " << log.text();
+        std::vector<std::string> lines;  // about the post (the introduction refresh may log too)
+        std::copy_if(LogCapture::lines().begin(), LogCapture::lines().end(), std::back_inserter(lines),
+                     [](const std::string& l) { return l.find(kFeedback) != std::string::npos; });
+        ASSERT_EQ(lines.size(), 1u) << c.what << ": " << log.text();
+        const std::string& line = lines[0];
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << c.what << ": " << line;
+        EXPECT_GT(line.size(), prefix.size() + 1) << c.what << ": a reason follows";
+        EXPECT_EQ(line.find("giraffe"), std::string::npos) << line;
+        EXPECT_EQ(line.find("parent@"), std::string::npos) << line;
+        if (c.refused) EXPECT_EQ(line, prefix + "Connection refused\n");
         else EXPECT_GT(server->requestsFor(kFeedback).size(), before) << c.what;  // it was sent
     }
     EXPECT_TRUE(analytics.empty());
+
+    // A failure that came without a description still says what failed.
+    LogCapture log;
+    std::shared_ptr<HttpRequest> unsent = HttpRequest::requestWithURL("http://127.0.0.1:9/en/api/feedback.php");
+    about->sendDataFail(*unsent);
+    EXPECT_EQ(LogCapture::lines(),
+              std::vector<std::string>{"The feedback post to http://127.0.0.1:9/en/api/feedback.php failed: no reason given\n"});
 }
 
 TEST_F(AboutViewControllerTest, ReplyAfterTheScreenClosedIsIgnored) {

@@ -2,9 +2,14 @@
 
 #include "shell/screens/BoxVellStopView.h"
 #include "shell/catalogue/ClientHelper.h"
+#include "shell/views/AppLogo.h"
+#include "tests/shell/ShellScreenFixture.h"
+#include "tests/support/HttpTestServer.h"
+
+#include <QBuffer>
 
 #include <filesystem>
-#include "tests/shell/ShellScreenFixture.h"
+#include <fstream>
 
 namespace {
 
@@ -147,6 +152,46 @@ TEST_F(BoxCarViewTest, StartButtonOpensTheGameAndShowsTheOwnLogo) {
     tap(CGPointMake(215, 30));
     ASSERT_EQ(box.posts.size(), 1u);
     EXPECT_EQ(box.posts[0].userInfo["from_flag"].asString(), "openSelf");
+}
+
+// One car shows the own logo on its start button and, when the own app is in the category, in
+// its shelf: the file is read once for both. A file that does not decode says so in one line, both
+// show the default logo and the shelf still queues the logo's download; a later shelf reads the
+// file again and shows what the download brought.
+TEST_F(BoxCarViewTest, OwnLogoIsReadOnceForTheStartButtonAndTheShelfOfOneCar) {
+    QImage picture(57, 57, QImage::Format_ARGB32);
+    picture.fill(Qt::magenta);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    startServer();
+    server->route("/img/own.png", HttpTestServer::Response{200, png.toStdString(), "image/png"});
+    const std::string ownLogo = "logo/1/own.png";
+    const std::string fullPath = ClientHelper::getFullImagePath(ownLogo);
+    std::filesystem::create_directories(std::filesystem::path(fullPath).parent_path());
+    std::ofstream(fullPath) << "not a picture";
+    addApp(1, 1, 2, kOwnKey, 1, {{"appLogo", ownLogo}, {"appServerLogoUrl", "/img/own.png"}});
+    auto startLogo = [](BoxCarView& car) { return dynamic_cast<UIImageView&>(*car.startButton()->subviews().at(0)).image(); };
+    auto shelfLogo = [](BoxCarView& car) {
+        return dynamic_cast<UIButton&>(*car.carScrollView()->subviews().at(0)->subviews().at(0)).backgroundImageForState(
+            UIControlStateNormal);
+    };
+
+    LogCapture log;
+    auto car = makeRef<BoxCarView>(1, 2, ownLogo);
+    EXPECT_EQ(LogCapture::lines(),
+              std::vector<std::string>{"ImageReader: cannot decode the picture \"" + fullPath + "\": Unsupported image format\n"});
+    EXPECT_EQ(startLogo(*car), AppLogo::defaultLogo().get());
+    EXPECT_EQ(shelfLogo(*car), AppLogo::defaultLogo().get());
+
+    ASSERT_TRUE(spinUntil([&] { return QImage(QString::fromStdString(fullPath)).pixelColor(5, 5) == QColor(Qt::magenta); }));
+    pickCategory("1", "2");
+    loop.advance(0.31);
+    EXPECT_EQ(shelfLogo(*car)->qImage().pixelColor(5, 5), QColor(Qt::magenta)) << "the next shelf reads the file again";
+
+    auto next = makeRef<BoxCarView>(1, 2, ownLogo);
+    EXPECT_EQ(startLogo(*next)->qImage().pixelColor(5, 5), QColor(Qt::magenta));
+    EXPECT_EQ(shelfLogo(*next), startLogo(*next)) << "one read shows in both";
 }
 
 TEST_F(BoxCarViewTest, StartButtonBobsUntilStopped) {

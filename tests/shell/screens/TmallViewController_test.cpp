@@ -229,6 +229,36 @@ TEST_F(TmallViewControllerTest, OnlyWebPagesLoad) {
     EXPECT_TRUE(server->requests().empty());
 }
 
+// A failed load, after a page is shown, logs one line naming the address that failed (not the
+// page still shown) and why.
+TEST_F(TmallViewControllerTest, FailedLoadLogsItsAddressAndWhyOnce) {
+    server->route("/big.html", HttpTestServer::Response{200, std::string(UIWebView::kMaxPageBytes + 1, 'x'), "text/html"});
+    open(url("/a.html"));
+    waitForLoad();
+    struct Case {
+        std::string address;
+        const char* why;
+        bool starts;  // the load starts before it fails
+    };
+    const Case cases[] = {
+        {url("/missing.html"), "HTTP status 404", true},
+        {url("/big.html"), "the page is larger than 2097152 bytes", true},
+        {"http://127.0.0.1:9/shop.html", "Connection refused", true},
+        {"file:///etc/hostname", "unsupported URL", false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        shop->tmallWebView()->loadRequest(c.address);
+        waitForLoad();
+        std::vector<std::string> lines{"shouldStartLoadWithRequest : " + c.address + "\n"};
+        if (c.starts) lines.push_back("webViewDidStartLoad\n");
+        lines.push_back("didFailLoadWithError : " + c.address + " (" + c.why + ")\n");
+        EXPECT_EQ(LogCapture::lines(), lines);
+        EXPECT_EQ(shop->tmallWebView()->currentURL(), url("/a.html")) << c.address;
+        EXPECT_FALSE(overlayShown()) << c.address;
+    }
+}
+
 TEST_F(TmallViewControllerTest, ShopPageComesFromTheSharedShopLink) {
     ASSERT_TRUE(SharedKeychainItems::shopItem("en").setObject(Value(url("/b.html")), KeychainItemWrapper::Field::Label));
     shop = TmallViewController::tmallViewController();
