@@ -12,8 +12,9 @@
 namespace AtomicFile {
 
 /// The kinds of temporary the application makes: downloads, unpacked archive entries, saved pictures,
-/// folders an archive is unpacked into before they are renamed into place.
-inline constexpr const char* kKinds[] = {"download", "unzip", "save", "unzipping"};
+/// folders an archive is unpacked into before they are renamed into place, theme archives being
+/// installed, theme folders moved aside while their replacement is renamed into place.
+inline constexpr const char* kKinds[] = {"download", "unzip", "save", "unzipping", "install", "old"};
 
 /// A new temporary of the kind beside destination, opened for writing without following links;
 /// answers its descriptor and sets temporary to its path, or -1 (errno set) on failure.

@@ -112,9 +112,9 @@ void ClientHelper::setAsideDamagedDatabase() {
 }
 
 void ClientHelper::removeStaleTemporaries() {
+    DataBaseUtil::removeInterruptedThemeInstall();  // first: it puts back a theme folder the sweep would remove
     FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getDocumentPath());
     FileManagerUtil::removeStaleTemporaries(FileManagerUtil::getCachesPath());
-    DataBaseUtil::removeInterruptedThemeInstall();
 }
 
 bool ClientHelper::checkAppIsInstall(const std::string& appKey) {

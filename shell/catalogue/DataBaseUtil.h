@@ -305,10 +305,16 @@ public:
     void getNimboloAdImageFailed(HttpRequest& request);
     /// Waits until the theme item writes started on background threads have ended.
     static void waitForKeychainWrites();
-    /// Clears what a theme install cut short by a killed process left: the downloaded archive in
-    /// Documents and the staging copies beside the theme folders; a theme folder that was moved
-    /// aside and not yet replaced is put back. Called at start, before any install can run.
+    /// Puts back a theme folder that an install killed between its two renames moved aside and did
+    /// not replace ("<folder>.old-<pid>-<n>" of a process that is gone), and clears the shared
+    /// archive and staging names of earlier builds (Documents/nimbolo.zip, "<folder>.unpacking",
+    /// "<folder>.old"); what a running install uses is left alone. Called at start, before the
+    /// sweep of stale temporaries removes the rest of what killed installs left.
     static void removeInterruptedThemeInstall();
+    /// Calls betweenSteps between the steps of every theme install (after the archive is written,
+    /// the installed theme copied and the archive unpacked); tests run another install or a start
+    /// there. None by default.
+    static void setBetweenThemeInstallSteps(std::function<void()> betweenSteps);
 
     /// The settings key of the built-in shop page address, and its value when the setting is absent.
     static constexpr const char* kDefaultShopUrlKey = "ShopDefaultUrl";

@@ -8,18 +8,24 @@
 #include "shell/catalogue/ServerReply.h"
 #include "shell/catalogue/SharedKeychainItems.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +44,9 @@ constexpr double kOwnAdInterval = 3600;   // seconds between own-ad checks after
 constexpr size_t kMinimumArchiveBytes = 10001;
 constexpr size_t kMinimumAdImageBytes = 5001;
 constexpr const char* kThemeArchiveName = "nimbolo.zip";
+constexpr const char* kArchiveKind = "install";   // the archive file of an install, beside kThemeArchiveName
+constexpr const char* kStagingKind = "unzipping"; // the copy of the theme folder an archive is unpacked over
+constexpr const char* kAsideKind = "old";         // the theme folder moved aside where no exchange is offered
 constexpr const char* kServerWallpaperNameKey = "serverWallpaperName";
 constexpr const char* kOwnAdJsonKey = "kNimboloAd_json";
 
@@ -89,59 +98,129 @@ std::string lastPathComponent(std::string path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool writeFile(const std::string& path, const Value::Data& bytes)
+// Called between the steps of every theme install; empty unless a test set it.
+std::function<void()>& betweenThemeInstallSteps()
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    static std::function<void()> betweenSteps;
+    return betweenSteps;
+}
+
+void runBetweenThemeInstallSteps()
+{
+    if (betweenThemeInstallSteps())
+        betweenThemeInstallSteps()();
+}
+
+// Writes the archive to a new file of this install's own beside Documents/nimbolo.zip, so that
+// installs running at once never write over each other's; answers its path, "" when it cannot.
+std::string writeArchive(const Value::Data& archive)
+{
+    std::string path;
+    const int fd = AtomicFile::openTemporary(FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName),
+        kArchiveKind, path);
+    if (fd < 0)
+        return {};
+    FILE* file = ::fdopen(fd, "wb");
+    const bool written = file && std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
+    const bool closed = file ? std::fclose(file) == 0 : ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
+
+// Moves folder aside under a name of this install's own, renames staging in its place and removes
+// the old theme; when staging cannot take its place the old theme goes back, unless another install
+// put a theme there meanwhile.
+bool swapInThroughAside(const fs::path& staging, const fs::path& folder)
+{
+    std::string aside;
+    if (!AtomicFile::makeTemporaryFolder(folder.string(), kAsideKind, aside))
+        return false;
+    const bool movedAside = ::rename(folder.c_str(), aside.c_str()) == 0;
+    const bool swapped = movedAside && ::rename(staging.c_str(), folder.c_str()) == 0;
+    if (movedAside && !swapped)
+        ::rename(aside.c_str(), folder.c_str());
+    std::error_code error;
+    fs::remove_all(aside, error);
+    return swapped;
 }
 
 // Puts the finished folder staging in place of folder: one atomic exchange where the file system
-// offers it, else two renames.
+// offers it (staging then holds the old theme), else through a folder moved aside.
 bool swapIn(const fs::path& staging, const fs::path& folder)
 {
     std::error_code error;
     if (!fs::exists(folder, error))
         return ::rename(staging.c_str(), folder.c_str()) == 0;
-    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
-        const fs::path old = folder.string() + ".old";
-        fs::remove_all(old, error);
-        if (::rename(folder.c_str(), old.c_str()) != 0 || ::rename(staging.c_str(), folder.c_str()) != 0)
-            return false;
-        fs::remove_all(old, error);
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0)
         return true;
-    }
-    fs::remove_all(staging, error);  // now the old theme
-    return true;
+    return swapInThroughAside(staging, folder);
 }
 
 // Unpacks the archive over a copy of the theme folder and swaps the copy in only when every entry
-// was unpacked, so a damaged or hostile archive leaves the installed theme as it was.
+// was unpacked, so a damaged or hostile archive leaves the installed theme as it was. The copy is a
+// new folder of this install's own, so installs running at once never unpack into each other's.
 bool unpackTheme(const std::string& zipPath, const fs::path& folder)
 {
-    const fs::path staging = folder.string() + ".unpacking";
+    std::string staging;
+    if (!AtomicFile::makeTemporaryFolder(folder.string(), kStagingKind, staging))
+        return false;
     std::error_code error;
-    fs::remove_all(staging, error);
     std::error_code copyError;
     if (fs::is_directory(folder, error))
         fs::copy(folder, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyError);
-    const bool unpacked = !copyError && FileManagerUtil::unZipArchiveFile(zipPath, staging.string());
-    if (!unpacked || !swapIn(staging, folder)) {
-        fs::remove_all(staging, error);
-        return false;
-    }
-    return true;
+    runBetweenThemeInstallSteps();
+    const bool unpacked = !copyError && FileManagerUtil::unZipArchiveFile(zipPath, staging);
+    runBetweenThemeInstallSteps();
+    const bool swapped = unpacked && swapIn(staging, folder);
+    fs::remove_all(staging, error);  // the old theme once swapped
+    return swapped;
 }
 
-// Writes the archive to Documents/nimbolo.zip, unpacks it into the theme folder of language and
+// Writes the archive beside Documents/nimbolo.zip, unpacks it into the theme folder of language and
 // removes the file again; true when the theme folder now holds the archive's contents.
 bool installTheme(const Value::Data& archive, const std::string& language)
 {
-    const std::string zipPath = FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName);
-    const bool installed = writeFile(zipPath, archive) &&
-        unpackTheme(zipPath, fs::path(FileManagerUtil::getCachesPath()) / language);
-    FileManagerUtil::deleteFileOfDocument(kThemeArchiveName);
+    const std::string zipPath = writeArchive(archive);
+    runBetweenThemeInstallSteps();
+    if (zipPath.empty())
+        return false;
+    const bool installed = unpackTheme(zipPath, fs::path(FileManagerUtil::getCachesPath()) / language);
+    ::unlink(zipPath.c_str());
     return installed;
+}
+
+// True when the process of that id is running.
+bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// The theme folders that installs killed between their two renames left moved aside from folder:
+// the earlier builds' "<folder>.old", and "<folder>.old-<pid>-<n>" of processes that are gone.
+std::vector<fs::path> movedAsideByKilledInstalls(const fs::path& folder)
+{
+    std::vector<fs::path> found { folder.string() + ".old" };
+    const std::string prefix = folder.filename().string() + "." + kAsideKind + "-";
+    std::error_code error;
+    for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const long owner = AtomicFile::temporaryOwner(name);
+        if (name.rfind(prefix, 0) == 0 && owner != 0 && !isRunning(owner))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+// Puts back a theme folder that a killed install moved aside and did not replace.
+void restoreMovedAsideTheme(const fs::path& folder)
+{
+    std::error_code error;
+    if (fs::exists(folder, error))
+        return;
+    for (const fs::path& aside : movedAsideByKilledInstalls(folder)) {
+        if (fs::is_directory(aside, error) && ::rename(aside.c_str(), folder.c_str()) == 0)
+            return;
+    }
 }
 
 // Logs that the reply to request was ignored because its body has fewer than minimum bytes.
@@ -262,19 +341,23 @@ void DataBaseUtil::setKeychainItem(const std::vector<KeychainFieldValue>& values
     });
 }
 
+void DataBaseUtil::setBetweenThemeInstallSteps(std::function<void()> betweenSteps)
+{
+    betweenThemeInstallSteps() = std::move(betweenSteps);
+}
+
 void DataBaseUtil::waitForKeychainWrites() { keychainWrites().waitAll(); }
 
 void DataBaseUtil::removeInterruptedThemeInstall()
 {
+    // Earlier builds installed through these shared names; no install of this build uses them.
     std::error_code error;
     fs::remove(FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName), error);
     for (const char* language : { "zh-Hans", "zh-Hant", "ja", "en" }) {
         const fs::path folder = fs::path(FileManagerUtil::getCachesPath()) / language;
-        const fs::path old = folder.string() + ".old";
         fs::remove_all(folder.string() + ".unpacking", error);
-        if (!fs::exists(folder, error) && fs::is_directory(old, error))
-            fs::rename(old, folder, error);
-        fs::remove_all(old, error);
+        restoreMovedAsideTheme(folder);
+        fs::remove_all(folder.string() + ".old", error);
     }
 }
 

@@ -187,17 +187,22 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     const std::string stale[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + dead + "-0",
         "cache/com.maker.box/Documents/logo/101/icon.png.unzip-" + dead + "-3",
         "cache/com.maker.box/Documents/logo/101/icon.png.download-" + dead + "-12",
-        "cache/com.maker.box/en.unzipping-" + dead + "-1/img/bg.png.unzip-" + dead + "-2"};
+        "cache/com.maker.box/en.unzipping-" + dead + "-1/img/bg.png.unzip-" + dead + "-2",
+        "data/com.maker.box/Documents/nimbolo.zip.install-" + dead + "-6"};
     const std::string kept[] = {"data/com.maker.box/Documents/apps.sqlite.unzip-" + alive + "-0",
         "cache/com.maker.box/Documents/logo/101/icon.png.download-x-1",
         "cache/com.maker.box/Documents/notes.unzip-" + dead, "cache/com.maker.box/Documents/logo/101/icon.png",
-        "cache/com.maker.box/ja.unzipping-" + alive + "-0/img/bg.png.unzip-" + alive + "-1"};  // a running unpack
+        "cache/com.maker.box/ja.unzipping-" + alive + "-0/img/bg.png.unzip-" + alive + "-1",  // a running unpack
+        "data/com.maker.box/Documents/nimbolo.zip.install-" + alive + "-7",  // a running theme install
+        "cache/com.maker.box/en.old-" + alive + "-5/bg.png"};
     for (const std::string& name : stale) root_.write(name, "");
     for (const std::string& name : kept) root_.write(name, "");
-    // A theme install cut short: its archive, a staging copy, and a theme folder moved aside.
+    // Theme installs cut short: an earlier build's shared archive, staging copy and theme folder
+    // moved aside, and a theme folder moved aside by an install whose process is gone.
     root_.write("data/com.maker.box/Documents/nimbolo.zip", "partial");
     root_.write("cache/com.maker.box/en.unpacking/bg.png", "half");
     root_.write("cache/com.maker.box/ja.old/bg.png", "installed");
+    root_.write("cache/com.maker.box/zh-Hans.old-" + dead + "-4/bg.png", "installed");
     ClientHelper::removeStaleTemporaries();
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(root_.path() + "/" + name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_.path() + "/" + name)) << name;
@@ -207,6 +212,9 @@ TEST_F(SeedingTest, TemporariesOfAnInterruptedUnpackDownloadOrThemeInstallAreRem
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en.unzipping-" + dead + "-1"));
     EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/ja.old"));
     EXPECT_EQ(readFile(root_.path() + "/cache/com.maker.box/ja/bg.png"), "installed");
+    EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/zh-Hans.old-" + dead + "-4"));
+    EXPECT_EQ(readFile(root_.path() + "/cache/com.maker.box/zh-Hans/bg.png"), "installed");
+    EXPECT_FALSE(fs::exists(root_.path() + "/cache/com.maker.box/en"));  // a running install's stays aside
 }
 
 // Seeding runs at launch and again when the box home's view loads; only the start sweeps, so a

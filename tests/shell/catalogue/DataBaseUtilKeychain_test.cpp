@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -64,6 +65,19 @@ protected:
     std::string themeFile(const std::string& name) const
     {
         return readFile(FileManagerUtil::getCachesPath() + "/en/" + name);
+    }
+    /// The names in folder, sorted and joined by spaces; "" when it is missing or empty.
+    static std::string namesIn(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string joined;
+        for (const std::string& name : names)
+            joined += (joined.empty() ? "" : " ") + name;
+        return joined;
     }
     std::string installedName() const { return Settings::standardSettings().stringForKey("wallpaperName_en"); }
     std::string nowText() const { return KeychainItemWrapper::timeText(loop.currentDate().secondsSince1970); }
@@ -242,9 +256,59 @@ TEST_F(SharedItemsTest, HostileThemeArchiveIsRefusedWhole)
 
     EXPECT_EQ(themeFile("bg.png"), "old");
     EXPECT_FALSE(fs::exists(FileManagerUtil::getCachesPath() + "/escaped.txt"));
-    EXPECT_FALSE(fs::exists(FileManagerUtil::getCachesPath() + "/en.unpacking"));
+    EXPECT_EQ(namesIn(FileManagerUtil::getCachesPath()), "en");  // no staging copy left beside it
     EXPECT_EQ(installedName(), "");
     EXPECT_TRUE(SharedKeychainItems::themeItem("en").dataForKey(Field::Label).empty());
+}
+
+// Another instance installing the same theme, or starting, at any step of an install: the theme
+// ends as one install leaves it (the installed theme overlaid with the whole archive), each install
+// unpacks its archive whole, and nothing is left beside the theme or in Documents.
+TEST_F(SharedItemsTest, ThemeInstallMeetingAnotherInstallOrAStartEndsWholeAndLeavesNothing)
+{
+    KeychainItemWrapper stored = SharedKeychainItems::themeItem("en");
+    stored.setFieldValue(Value(zipOfSize({ { "bg.png", "new" }, { "img/star.png", "star" } }, 10001)), Field::Label);
+    stored.setFieldValue("summer.zip", Field::Comment);
+    ASSERT_TRUE(stored.writeToKeychain());
+    const std::string theme = FileManagerUtil::getCachesPath() + "/en";
+    struct Other {
+        const char* name;
+        std::function<void()> run;
+        size_t unpacks;  // whole unpacks expected in all
+    };
+    const Other others[] = {
+        { "another install", [this] { util.checkWallpaperFromKeychain(); }, 2 },
+        { "a start", [] { ClientHelper::removeStaleTemporaries(); }, 1 },
+    };
+    for (const Other& other : others) {
+        for (int step = 1; step <= 3; ++step) {
+            SCOPED_TRACE(std::string(other.name) + " at step " + std::to_string(step));
+            fs::remove_all(FileManagerUtil::getCachesPath());
+            fs::create_directories(theme + "/img");
+            std::ofstream(theme + "/bg.png") << "old";
+            std::ofstream(theme + "/jingle.mp3") << "kept";
+            Settings::standardSettings().setString("", "wallpaperName_en");
+            const std::vector<std::string> before = { namesIn(FileManagerUtil::getDocumentPath()),
+                namesIn(FileManagerUtil::getCachesPath()) };
+            LogCapture log;
+            int steps = 0;
+            DataBaseUtil::setBetweenThemeInstallSteps([&] {
+                if (++steps == step)
+                    other.run();
+            });
+            util.checkWallpaperFromKeychain();
+            DataBaseUtil::setBetweenThemeInstallSteps({});
+
+            EXPECT_EQ(installedName(), "summer.zip");
+            EXPECT_EQ(themeFile("bg.png"), "new");
+            EXPECT_EQ(themeFile("img/star.png"), "star");
+            EXPECT_EQ(themeFile("jingle.mp3"), "kept");
+            EXPECT_EQ(linesWith("unzip success").size(), other.unpacks);
+            EXPECT_EQ((std::vector<std::string> { namesIn(FileManagerUtil::getDocumentPath()),
+                          namesIn(FileManagerUtil::getCachesPath()) }),
+                before);
+        }
+    }
 }
 
 TEST_F(SharedItemsTest, ShopLinkIsSeededHiddenThenRefreshedFromTheServer)
