@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,12 @@ long temporaryOwner(const std::string& name) {
             return std::stol(tail.substr(0, dash));
     }
     return 0;
+}
+
+bool isLeftBehind(const std::string& name) {
+    const long owner = temporaryOwner(name);
+    if (owner <= 0) return false;
+    return ::kill(static_cast<pid_t>(owner), 0) != 0 && errno != EPERM;
 }
 
 }  // namespace AtomicFile

@@ -33,4 +33,7 @@ std::string write(const std::string& path, const std::vector<uint8_t>& bytes, co
 /// one of kKinds.
 long temporaryOwner(const std::string& name);
 
+/// True when name is a temporary of one of kKinds whose process is no longer running.
+bool isLeftBehind(const std::string& name);
+
 }  // namespace AtomicFile

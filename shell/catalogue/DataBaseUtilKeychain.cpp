@@ -15,12 +15,10 @@
 #include "platform/Settings.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -192,9 +190,6 @@ bool installTheme(const Value::Data& archive, const std::string& language)
     return installed;
 }
 
-// True when the process of that id is running.
-bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
-
 // The theme folders that installs killed between their two renames left moved aside from folder:
 // the earlier builds' "<folder>.old", and "<folder>.old-<pid>-<n>" of processes that are gone.
 std::vector<fs::path> movedAsideByKilledInstalls(const fs::path& folder)
@@ -204,8 +199,7 @@ std::vector<fs::path> movedAsideByKilledInstalls(const fs::path& folder)
     std::error_code error;
     for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        const long owner = AtomicFile::temporaryOwner(name);
-        if (name.rfind(prefix, 0) == 0 && owner != 0 && !isRunning(owner))
+        if (name.rfind(prefix, 0) == 0 && AtomicFile::isLeftBehind(name))
             found.push_back(it->path());
     }
     return found;

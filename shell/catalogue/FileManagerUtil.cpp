@@ -9,14 +9,12 @@
 #include "platform/ZipArchive.h"
 
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include <signal.h>
 
 namespace fs = std::filesystem;
 
@@ -39,8 +37,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
         text.replace(at, from.size(), to);
     return text;
 }
-
-bool isRunning(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 // Opens the archive, runs unpack on it and logs the result; false without a log when it cannot be opened.
 bool unZipLogged(const std::string& zipPath, const std::function<bool(ZipArchive&)>& unpack) {
@@ -150,8 +146,7 @@ int FileManagerUtil::removeStaleTemporaries(const std::string& folder) {
     std::error_code error;
     std::vector<fs::path> stale;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const long owner = AtomicFile::temporaryOwner(it->path().filename().string());
-        if (owner == 0 || isRunning(owner)) continue;
+        if (!AtomicFile::isLeftBehind(it->path().filename().string())) continue;
         const fs::file_type type = it->symlink_status(error).type();
         if (type == fs::file_type::directory) it.disable_recursion_pending();  // an unpack folder goes whole
         if (type == fs::file_type::regular || type == fs::file_type::directory) stale.push_back(it->path());
