@@ -84,9 +84,10 @@ TEST_F(VXTexture2DTest, TopRowFirstWithPremultipliedAlphaAndTheLastColumnRepeate
 }
 
 TEST_F(VXTexture2DTest, TheUploadHoldsThePaddedBitmapWhateverTheShape) {
-    // The picture is sent without a padded copy and the padding cleared in bands: every texel
-    // must still be that of the padded bitmap, with a right strip, a band below and both large
-    // enough to take several bands, with and without alpha.
+    // The picture is sent without a padded copy, its edges sent again beside it and the rest of
+    // the padding cleared in bands: every texel must still be that of the padded bitmap, with a
+    // right strip, a band below and both large enough to take several bands, with and without
+    // alpha.
     struct Case {
         unsigned w, h;
         bool alpha;
