@@ -34,12 +34,21 @@ std::vector<uint8_t> encode(const QImage& image, const char* format, int quality
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-// Copies the rows of src (bpp bytes per pixel) into the top-left of a zeroed w x h buffer.
+// Copies the rows of src (bpp bytes per pixel) into the top-left of a zeroed w x h buffer and
+// repeats its last column and last row once into the padding beside them, corner included, so
+// linear sampling at the picture's edge finds the picture there and not the cleared padding.
 std::vector<uint8_t> placeTopLeft(const QImage& src, unsigned w, unsigned h, unsigned bpp) {
     std::vector<uint8_t> out(size_t(w) * h * bpp, 0);
     unsigned rows = std::min<unsigned>(h, unsigned(src.height()));
-    size_t rowBytes = size_t(std::min<unsigned>(w, unsigned(src.width()))) * bpp;
-    for (unsigned y = 0; y < rows; ++y) std::memcpy(&out[size_t(y) * w * bpp], src.constScanLine(int(y)), rowBytes);
+    unsigned columns = std::min<unsigned>(w, unsigned(src.width()));
+    if (rows == 0 || columns == 0) return out;
+    const size_t rowBytes = size_t(columns) * bpp, stride = size_t(w) * bpp;
+    for (unsigned y = 0; y < rows; ++y) {
+        uint8_t* row = &out[y * stride];
+        std::memcpy(row, src.constScanLine(int(y)), rowBytes);
+        if (columns < w) std::memcpy(row + rowBytes, row + rowBytes - bpp, bpp);
+    }
+    if (rows < h) std::memcpy(&out[rows * stride], &out[(rows - 1) * stride], rowBytes + (columns < w ? bpp : 0));
     return out;
 }
 }  // namespace

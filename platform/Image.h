@@ -36,14 +36,16 @@ public:
     std::vector<uint8_t> jpegRepresentation(float quality) const;
 
     /// Draws the image at the top-left of a cleared w x h bitmap with bytes R, G, B, A,
-    /// top row first. With keepAlpha the colours are premultiplied by alpha; without it the
-    /// image is flattened onto black and every drawn pixel's alpha byte is 255.
+    /// top row first, its last column and row repeated once into the padding beside them. With
+    /// keepAlpha the colours are premultiplied by alpha; without it the image is flattened onto
+    /// black and every drawn pixel's alpha byte is 255.
     std::vector<uint8_t> drawRGBA(unsigned w, unsigned h, bool keepAlpha) const;
     /// The same pixels as drawRGBA without the padding: use is called once with the image's
     /// width() x height() pixels, top row first, rows bytesPerRow apart (a multiple of 4). No
     /// padded copy is made, so a large picture costs one converted copy at most.
     void withRGBA(bool keepAlpha, const std::function<void(const uint8_t* rows, size_t bytesPerRow)>& use) const;
-    /// Draws the image's alpha at the top-left of a cleared w x h bitmap of one byte per pixel.
+    /// Draws the image's alpha at the top-left of a cleared w x h bitmap of one byte per pixel,
+    /// its last column and row repeated once into the padding beside them.
     std::vector<uint8_t> drawAlpha(unsigned w, unsigned h) const;
     /// A new w x h image holding this one scaled to fill it, clipped to a rectangle whose corners
     /// are quarter circles of radius (square corners when radius is not positive) and transparent

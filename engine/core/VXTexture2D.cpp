@@ -58,16 +58,34 @@ std::vector<uint16_t> packTo16(const std::vector<uint8_t>& rgba, VXTexture2DPixe
     return out;
 }
 
-// Fills the bound w x h RGBA8888 texture: the image's rows (bytesPerRow apart) at the top-left
-// and zeros around them, the zeros sent in bands from one small buffer, so no padded copy of the
-// whole picture is ever made. The texels are those of uploading the padded bitmap at once.
+// Sends w x h RGBA pixels, rows rowLength pixels apart, to (x, y) of the bound texture.
+void sendRGBA(unsigned x, unsigned y, unsigned w, unsigned h, const uint8_t* pixels, size_t rowLength) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(rowLength));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// Sends the picture's last column and last row (and its last pixel for the corner) once more,
+// into the texels beside them, straight from the picture's rows: linear sampling at the
+// picture's edge then finds the picture there and not the cleared padding.
+void repeatEdgesRGBA(const uint8_t* rows, size_t bytesPerRow, unsigned imageW, unsigned imageH, unsigned w,
+                     unsigned h) {
+    const uint8_t* lastRow = rows + (imageH - 1) * bytesPerRow;
+    if (imageW < w) sendRGBA(imageW, 0, 1, imageH, rows + (imageW - 1) * 4, bytesPerRow / 4);
+    if (imageH < h) sendRGBA(0, imageH, imageW, 1, lastRow, 0);
+    if (imageW < w && imageH < h) sendRGBA(imageW, imageH, 1, 1, lastRow + (imageW - 1) * 4, 0);
+}
+
+// Fills the bound w x h RGBA8888 texture: the image's rows (bytesPerRow apart) at the top-left,
+// its edges repeated beside it and zeros around that, the zeros sent in bands from one small
+// buffer, so no padded copy of the whole picture is ever made. The texels are those of
+// uploading the padded bitmap Image::drawRGBA makes at once.
 void uploadTopLeftRGBA(const uint8_t* rows, size_t bytesPerRow, unsigned imageW, unsigned imageH, unsigned w,
                        unsigned h) {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bytesPerRow / 4));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(imageW), GLsizei(imageH), GL_RGBA, GL_UNSIGNED_BYTE, rows);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    constexpr size_t kZeroPixels = 64 * 1024;  // 256 KB of zeros
+    sendRGBA(0, 0, imageW, imageH, rows, bytesPerRow / 4);
     if (imageW == w && imageH == h) return;
+    repeatEdgesRGBA(rows, bytesPerRow, imageW, imageH, w, h);
+    constexpr size_t kZeroPixels = 64 * 1024;  // 256 KB of zeros
     std::vector<uint8_t> zeros(std::min(kZeroPixels, size_t(w) * h) * 4, 0);
     auto clear = [&](unsigned x, unsigned y, unsigned cw, unsigned ch) {
         if (cw == 0) return;
@@ -78,8 +96,9 @@ void uploadTopLeftRGBA(const uint8_t* rows, size_t bytesPerRow, unsigned imageW,
                             GL_UNSIGNED_BYTE, zeros.data());
         }
     };
-    clear(imageW, 0, w - imageW, imageH);  // right of the picture
-    clear(0, imageH, w, h - imageH);       // below it
+    const unsigned edgedW = std::min(w, imageW + 1), edgedH = std::min(h, imageH + 1);
+    clear(edgedW, 0, w - edgedW, edgedH);  // right of the picture and its repeated column
+    clear(0, edgedH, w, h - edgedH);       // below them
 }
 
 // The longest run of rows in which every pixel has alpha 255 (RGBA rows, alpha last).

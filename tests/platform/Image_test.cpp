@@ -193,3 +193,25 @@ TEST(Image, PixelsOfAFileThatCannotBeOpenedLogOneLineNamingTheFileAndWhy) {
         EXPECT_EQ(LogCapture::lines(), std::vector<std::string>{"ImagePixels: cannot open image \"" + path + "\": " + why + "\n"});
     }
 }
+
+TEST(Image, PaddedDrawingRepeatsTheLastColumnAndRowOnce) {
+    // Linear sampling at a picture's edge reaches half a texel into the padding: the one texel
+    // beside the last column and row (and the corner) holds their pixels, the rest stays clear.
+    Ref<Image> mask = Image::maskWithAlpha(2, 2, {10, 20, 30, 40});
+    ASSERT_TRUE(mask);
+    struct Case {
+        unsigned w, h;
+        Bytes alpha;
+    } cases[] = {
+        {4, 4, {10, 20, 20, 0, 30, 40, 40, 0, 30, 40, 40, 0, 0, 0, 0, 0}},
+        {4, 2, {10, 20, 20, 0, 30, 40, 40, 0}},
+        {2, 3, {10, 20, 30, 40, 30, 40}},
+        {2, 2, {10, 20, 30, 40}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mask->drawAlpha(c.w, c.h), c.alpha) << c.w << "x" << c.h;
+
+    Ref<Image> colours = Image::imageWithRGBA(2, 1, {1, 2, 3, 255, 4, 5, 6, 255});
+    ASSERT_TRUE(colours);
+    EXPECT_EQ(colours->drawRGBA(4, 2, true), (Bytes{1, 2, 3, 255, 4, 5, 6, 255, 4, 5, 6, 255, 0, 0, 0, 0,  //
+                                                    1, 2, 3, 255, 4, 5, 6, 255, 4, 5, 6, 255, 0, 0, 0, 0}));
+}

@@ -69,8 +69,8 @@ TEST_F(VXTexture2DTest, ImagesArePaddedToPowersOfTwo) {
     expectNoGLError();
 }
 
-TEST_F(VXTexture2DTest, TopRowFirstWithPremultipliedAlphaAndClearPadding) {
-    // 3 x 2: top row half-transparent red, bottom row opaque blue.
+TEST_F(VXTexture2DTest, TopRowFirstWithPremultipliedAlphaAndTheLastColumnRepeated) {
+    // 3 x 2 in 4 x 2: top row half-transparent red, bottom row opaque blue.
     std::vector<uint8_t> pixels = {255, 0, 0, 128, 255, 0, 0, 128, 255, 0, 0, 128,
                                    0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     Ref<VXTexture2D> t = textureOf(rgbaImage(3, 2, pixels));
@@ -79,13 +79,15 @@ TEST_F(VXTexture2DTest, TopRowFirstWithPremultipliedAlphaAndClearPadding) {
     auto at = [&](int x, int y) { return std::vector<uint8_t>(&texels[(y * 4 + x) * 4], &texels[(y * 4 + x) * 4 + 4]); };
     EXPECT_EQ(at(0, 0), (std::vector<uint8_t>{128, 0, 0, 128}));
     EXPECT_EQ(at(2, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
-    EXPECT_EQ(at(3, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(at(3, 0), (std::vector<uint8_t>{128, 0, 0, 128}));
+    EXPECT_EQ(at(3, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
 }
 
 TEST_F(VXTexture2DTest, TheUploadHoldsThePaddedBitmapWhateverTheShape) {
-    // The picture is sent without a padded copy and the padding cleared in bands: every texel
-    // must still be that of the padded bitmap, with a right strip, a band below and both large
-    // enough to take several bands, with and without alpha.
+    // The picture is sent without a padded copy, its edges sent again beside it and the rest of
+    // the padding cleared in bands: every texel must still be that of the padded bitmap, with a
+    // right strip, a band below and both large enough to take several bands, with and without
+    // alpha.
     struct Case {
         unsigned w, h;
         bool alpha;
@@ -294,5 +296,65 @@ TEST_F(VXTexture2DTest, PVRTCDataIsRefusedWithoutDriverSupport) {
     std::vector<uint8_t> data(32, 0);
     EXPECT_FALSE(create<VXTexture2D>(&VXTexture2D::initWithPVRTCData, static_cast<const void*>(data.data()), 0, 2, true, 8,
                                      VXTexture2DPixelFormat::PVRTC2));
+    expectNoGLError();
+}
+
+TEST_F(VXTexture2DTest, PicturesAtFractionalPositionsShowNoSeamAtTheirEdges) {
+    // A 48 x 12 opaque picture in a 64 x 16 texture, drawn texel for pixel with linear sampling
+    // at fractional offsets: a covered pixel by the right or bottom edge samples within half a
+    // texel of the padding, and must still show the picture's colour, never part background.
+    const std::vector<uint8_t> yellow = [] {
+        std::vector<uint8_t> p;
+        for (int i = 0; i < 48 * 12; ++i) p.insert(p.end(), {255, 255, 0, 255});
+        return p;
+    }();
+    struct Case {
+        VXTexture2DPixelFormat format;
+        Ref<Image> image;
+        RGBA shown;
+    } cases[] = {
+        {VXTexture2DPixelFormat::RGBA8888, rgbaImage(48, 12, yellow), {255, 255, 0, 255}},
+        {VXTexture2DPixelFormat::RGBA4444, rgbaImage(48, 12, yellow), {255, 255, 0, 255}},
+        {VXTexture2DPixelFormat::RGB565, rgbaImage(48, 12, yellow), {255, 255, 0, 255}},
+        {VXTexture2DPixelFormat::A8, Image::maskWithAlpha(48, 12, std::vector<uint8_t>(48 * 12, 255)),
+         {255, 255, 255, 255}},
+    };
+    const RGBA background{0, 0, 255, 255};
+    useFramebuffer(80, 44);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, 80, 0, 44, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4ub(255, 255, 255, 255);
+    glClearColor(0, 0, 1, 1);
+    for (const Case& c : cases) {
+        VXTexture2D::setDefaultAlphaPixelFormat(c.format == VXTexture2DPixelFormat::A8 ? VXTexture2DPixelFormat::RGBA8888
+                                                                                      : c.format);
+        Ref<VXTexture2D> t = textureOf(c.image);
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->pixelFormat(), c.format);
+        glBlendFunc(t->hasPremultipliedAlpha() ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (int i = 0; i < 64; ++i) {
+            const float dx = float(i % 8) / 8, dy = float(i / 8) / 8;
+            glClear(GL_COLOR_BUFFER_BIT);
+            t->drawInRect(CGRectMake(16 + dx, 16 + dy, 48, 12));
+            int picture = 0, other = 0;
+            for (const RGBA& p : readPixels(0, 0, width_, height_)) {
+                picture += p == c.shown;
+                other += !(p == c.shown) && !(p == background);
+            }
+            EXPECT_EQ(other, 0) << "format " << int(c.format) << " at +" << dx << ", +" << dy;
+            EXPECT_EQ(picture, 48 * 12) << "format " << int(c.format) << " at +" << dx << ", +" << dy;
+        }
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
     expectNoGLError();
 }
