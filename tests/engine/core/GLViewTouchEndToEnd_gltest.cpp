@@ -46,7 +46,9 @@ void pressAndCheck(const Setting& s, bool doubleResolution) {
     Ref<EAGLView> view = EAGLView::viewWithFrame(CGRectMake(0, 0, s.window.width, s.window.height), kEAGLColorFormatRGB565, 0);
     ASSERT_TRUE(view);
     director->setOpenGLView(view);
-    if (doubleResolution) ASSERT_TRUE(director->enableRetinaDisplay(true));
+    if (doubleResolution) {
+        ASSERT_TRUE(director->enableRetinaDisplay(true));
+    }
     director->setDeviceOrientation(s.orientation);
     std::unique_ptr<GLViewWidget> widget(GLViewWidget::widgetForLayer(view->layer()));
     widget->show();

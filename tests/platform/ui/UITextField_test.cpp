@@ -96,7 +96,9 @@ TEST_F(UITextFieldTest, AnInputShowsItsCaretOnlyWhileItHoldsTheKeyboard) {
         else c.input->resignFirstResponder();
         const QImage after = render();
         EXPECT_EQ(caretPixels(after, c.input), 0) << c.what << ": no caret once the keyboard is gone";
-        if (c.away == Away::OtherInputTapped) EXPECT_GT(caretPixels(after, c.other), 0) << c.what << ": one caret, in the other input";
+        if (c.away == Away::OtherInputTapped) {
+            EXPECT_GT(caretPixels(after, c.other), 0) << c.what << ": one caret, in the other input";
+        }
         c.other->resignFirstResponder();
     }
 }
