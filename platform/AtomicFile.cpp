@@ -21,7 +21,7 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
         if (wrote <= 0) return false;
         done += static_cast<std::size_t>(wrote);
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
 
 bool isNumber(const std::string& s) {
@@ -54,15 +54,24 @@ bool makeTemporaryFolder(const std::string& destination, const char* kind, std::
     return makeUnique(destination, kind, folder, [](const char* path) { return ::mkdir(path, 0755); }) == 0;
 }
 
+int writeTemporary(const std::string& destination, const std::vector<uint8_t>& bytes, const char* kind,
+                   std::string& temporary, bool sync) {
+    const int fd = openTemporary(destination, kind, temporary);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, bytes) && (!sync || ::fsync(fd) == 0) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(temporary.c_str());
+    return error;
+}
+
 std::string write(const std::string& path, const std::vector<uint8_t>& bytes, const char* kind) {
     std::string temporary;
-    const int fd = openTemporary(path, kind, temporary);
-    if (fd < 0) return "Cannot write " + path + ": " + std::strerror(errno);
-    int error = writeAll(fd, bytes) ? 0 : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    int error = writeTemporary(path, bytes, kind, temporary, true);
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
-    if (error == 0) error = errno;  // the rename's
-    ::unlink(temporary.c_str());
+    if (error == 0) {
+        error = errno;  // the rename's
+        ::unlink(temporary.c_str());
+    }
     return "Cannot write " + path + ": " + std::strerror(error);
 }
 

@@ -24,6 +24,12 @@ int openTemporary(const std::string& destination, const char* kind, std::string&
 /// path, or answers false (errno set) on failure.
 bool makeTemporaryFolder(const std::string& destination, const char* kind, std::string& folder);
 
+/// Writes bytes to a new temporary of the kind beside destination, synced first when sync, and
+/// leaves it to the caller; sets temporary to its path. Answers 0, or the errno of the failure with
+/// no temporary left.
+int writeTemporary(const std::string& destination, const std::vector<uint8_t>& bytes, const char* kind,
+                   std::string& temporary, bool sync);
+
 /// Writes bytes to path, whose folder must exist, through a temporary of the kind, synced before
 /// the rename. Answers the error ("Cannot write <path>: <reason>"), empty on success;
 /// on failure the old file, if any, is left as it was and no temporary stays behind.

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -113,19 +112,10 @@ void runBetweenThemeInstallSteps()
 // installs running at once never write over each other's; answers its path, "" when it cannot.
 std::string writeArchive(const Value::Data& archive)
 {
+    // Read once and removed: not worth a sync.
     std::string path;
-    const int fd = AtomicFile::openTemporary(FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName),
-        kArchiveKind, path);
-    if (fd < 0)
-        return {};
-    FILE* file = ::fdopen(fd, "wb");
-    const bool written = file && std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
-    const bool closed = file ? std::fclose(file) == 0 : ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(path.c_str());
-        return {};
-    }
-    return path;
+    const std::string beside = FileManagerUtil::getFileAtDocumentPath(kThemeArchiveName);
+    return AtomicFile::writeTemporary(beside, archive, kArchiveKind, path, false) == 0 ? path : std::string();
 }
 
 // Moves folder aside under a name of this install's own, renames staging in its place and removes
