@@ -35,7 +35,7 @@ void takeReplyPiece(Client* client, std::vector<uint8_t>& data, const uint8_t* b
     }
     vxLog("vexlinlive: reply refused: larger than %zu bytes", kMaxReplyBytes);
     data.clear();
-    Ref<Client> hold(client);
+    // The connection's running callback keeps client alive through the cancel.
     if (URLConnection* connection = client->connection()) connection->cancel();
     client->connectionDidFail();
 }
