@@ -207,11 +207,10 @@ void restoreMovedAsideTheme(const fs::path& folder)
     }
 }
 
-// Logs that the reply to request was ignored because its body has fewer than minimum bytes.
-void logTooSmall(const char* what, const HttpRequest& request, size_t minimum)
+// Logs that what was ignored because its bytes are fewer than minimum.
+void logTooSmall(const std::string& what, size_t bytes, size_t minimum)
 {
-    vxLog("Ignored the %s from %s: %zu bytes, where more than %zu are needed", what, request.url().c_str(),
-        request.responseData().size(), minimum - 1);
+    vxLog("Ignored the %s: %zu bytes, where more than %zu are needed", what.c_str(), bytes, minimum - 1);
 }
 
 // The short-lived threads that write the theme item; joined before the process ends.
@@ -236,8 +235,8 @@ void DataBaseUtil::checkWallpaperFromKeychain()
     if (archive.empty() || storedName.empty() || storedName == installedName)
         return;  // nothing stored yet, or installed already
     if (archive.size() < kMinimumArchiveBytes) {
-        vxLog("Ignored the theme archive \"%s\" stored for %s: %zu bytes, where more than %zu are needed",
-            storedName.c_str(), language.c_str(), archive.size(), kMinimumArchiveBytes - 1);
+        logTooSmall("theme archive \"" + storedName + "\" stored for " + language, archive.size(),
+            kMinimumArchiveBytes);
         return;
     }
     if (installTheme(archive, language))
@@ -293,7 +292,7 @@ void DataBaseUtil::getWallpaperImageFinish(HttpRequest& request)
 {
     const Value::Data& body = request.responseData();
     if (body.size() < kMinimumArchiveBytes) {
-        logTooSmall("theme archive", request, kMinimumArchiveBytes);
+        logTooSmall("theme archive from " + request.url(), body.size(), kMinimumArchiveBytes);
         return;
     }
     const std::string language = ClientHelper::getLocalLanguage();
@@ -432,7 +431,7 @@ void DataBaseUtil::getNimboloAdImageFinished(HttpRequest& request)
     const Value::Data& body = request.responseData();
     KeychainItemWrapper item = SharedKeychainItems::ownAdItem(ClientHelper::getLocalLanguage());
     if (body.size() < kMinimumAdImageBytes) {
-        logTooSmall("own ad's picture", request, kMinimumAdImageBytes);
+        logTooSmall("own ad's picture from " + request.url(), body.size(), kMinimumAdImageBytes);
         return;
     }
     item.setTime(now(), Field::Description);
