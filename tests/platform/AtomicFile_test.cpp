@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // The files in folder besides the ones named.
 std::vector<std::string> others(const std::string& folder, const std::vector<std::string>& known) {
@@ -36,9 +30,9 @@ TEST(AtomicFile, WriteReplacesTheFileWholeAndLeavesNoTemporary) {
     fs::create_directories(dir.path() + "/deep/er");
     const std::string path = dir.path() + "/deep/er/icon.png";
     EXPECT_EQ(AtomicFile::write(path, {'n', 'e', 'w'}, "download"), "");
-    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(AtomicFile::write(path, {'n', 'e', 'w', 'e', 'r'}, "save"), "");
-    EXPECT_EQ(contents(path), "newer");
+    EXPECT_EQ(readFile(path), "newer");
     EXPECT_TRUE(others(dir.path() + "/deep/er", {"icon.png"}).empty());
 }
 

@@ -44,13 +44,6 @@ std::shared_ptr<HttpRequest> makeRequest(const std::string& url, Outcome& out, d
     return request;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(HttpRequest, GetFinishesLaterOnTheMainThreadWithBodyAndUserInfo) {
     HttpTestServer server;
     server.route("/api/lastupdate.php", R"({"lastupdate":7})");

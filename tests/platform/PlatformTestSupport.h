@@ -1,13 +1,15 @@
 #pragma once
-// Small fixtures for the platform tests: a scratch folder, a log capture, an environment variable
-// and a busy main thread.
+// Small fixtures for the platform tests: a scratch folder and what a test reads of files, a log
+// capture, an environment variable and a busy main thread.
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,23 @@ private:
     std::string path_;
 };
 
+/// The bytes of a file, or "<missing>".
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The names in folder, sorted; none when it is missing.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 /// Collects the log lines written while it lives.
 class LogCapture {
 public:
@@ -50,6 +69,13 @@ public:
     static std::vector<std::string>& lines() {
         static std::vector<std::string> captured;
         return captured;
+    }
+    /// The captured lines that hold text.
+    static std::vector<std::string> linesWith(const std::string& text) {
+        std::vector<std::string> found;
+        std::copy_if(lines().begin(), lines().end(), std::back_inserter(found),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return found;
     }
     /// The captured lines joined.
     std::string text() const {

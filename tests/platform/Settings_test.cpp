@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void makeOld(const std::string& path) { fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1)); }
 
 TEST(Settings, EveryValueTypeSurvivesTheFile) {

@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in folder, sorted.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ZipArchive, EntryNamesBecomeSafeRelativePathsOrAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"a.txt", "a.txt"},  {"dir/./b//c.png", "dir/b/c.png"}, {"dir/", "dir"}, {"a..b/c", "a..b/c"},

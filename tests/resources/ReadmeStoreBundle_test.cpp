@@ -17,17 +17,10 @@ namespace {
 
 const std::string kStoreBundle = "/tmp/store-bundle";
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The indented block that follows the sentence announcing the store build, without the line
 // that starts the app.
 std::string storeBuildSnippet() {
-    std::istringstream readme(readFile(std::filesystem::path(kAppBoxSourceDir) / "README.md"));
+    std::istringstream readme(readFile(std::string(kAppBoxSourceDir) + "/README.md"));
     std::string line, snippet;
     bool announced = false, inBlock = false;
     while (std::getline(readme, line)) {

@@ -1,5 +1,7 @@
 #pragma once
 // Zip archives written in code for tests (minizip), and whole-file reads.
+#include "tests/platform/PlatformTestSupport.h"
+
 #include <minizip/zip.h>
 
 #include <fstream>
@@ -45,10 +47,4 @@ inline std::string withDeclaredSize(std::string zip, uint32_t size) {
     return zip;
 }
 
-/// The bytes of a file, or "<missing>".
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 

@@ -260,11 +260,7 @@ protected:
             names.push_back(rows.stringForColumn("appName"));
         return names;
     }
-    static size_t linesWith(const std::string& text) {
-        size_t count = 0;
-        for (const std::string& line : LogCapture::lines()) count += line.find(text) != std::string::npos;
-        return count;
-    }
+    static size_t linesWith(const std::string& text) { return LogCapture::linesWith(text).size(); }
     std::string damagedCopy() const { return readFile(ClientHelper::getLocalDatabasePath() + ".damaged"); }
 
     ScratchDir work_;

@@ -66,19 +66,6 @@ protected:
     {
         return readFile(FileManagerUtil::getCachesPath() + "/en/" + name);
     }
-    /// The names in folder, sorted and joined by spaces; "" when it is missing or empty.
-    static std::string namesIn(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            names.push_back(it->path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string joined;
-        for (const std::string& name : names)
-            joined += (joined.empty() ? "" : " ") + name;
-        return joined;
-    }
     std::string installedName() const { return Settings::standardSettings().stringForKey("wallpaperName_en"); }
     std::string nowText() const { return KeychainItemWrapper::timeText(loop.currentDate().secondsSince1970); }
     /// Serves body once and hands the reply to handler, as one of util's requests would.
@@ -95,14 +82,6 @@ protected:
         request->setDidFail([&done](HttpRequest&) { done = true; });
         request->startAsynchronous();
         ASSERT_TRUE(spinUntil([&] { return done; }));
-    }
-    /// The captured log lines that hold text.
-    static std::vector<std::string> linesWith(const std::string& text)
-    {
-        std::vector<std::string> found;
-        std::copy_if(LogCapture::lines().begin(), LogCapture::lines().end(), std::back_inserter(found),
-            [&](const std::string& line) { return line.find(text) != std::string::npos; });
-        return found;
     }
     /// Waits for the server to have seen count requests for path, then a little longer for strays.
     size_t settledRequests(const std::string& path, size_t count)
@@ -206,7 +185,7 @@ TEST_F(SharedItemsTest, ArchivesOfTenThousandBytesOrFewerAreIgnoredWithOneLine)
     EXPECT_EQ(installedName(), "");
     EXPECT_EQ(themeFile("bg.png"), "<missing>");
     EXPECT_TRUE(SharedKeychainItems::themeItem("en").objectForKey(Field::Comment).isNull());
-    EXPECT_EQ(linesWith(ignored), (std::vector<std::string> {
+    EXPECT_EQ(LogCapture::linesWith(ignored), (std::vector<std::string> {
         ignored + " from " + server.baseUrl() + "/canned/1: 10000 bytes, where more than 10000 are needed\n",
         ignored + " from " + server.baseUrl() + "/canned/2: 0 bytes, where more than 10000 are needed\n" }));
 
@@ -221,7 +200,7 @@ TEST_F(SharedItemsTest, ArchivesOfTenThousandBytesOrFewerAreIgnoredWithOneLine)
     EXPECT_EQ(themeFile("bg.png"), "<missing>");
     Settings::standardSettings().setString("other.zip", "wallpaperName_en");
     util.checkWallpaperFromKeychain();  // installed already: nothing to refuse
-    EXPECT_EQ(linesWith(ignored), (std::vector<std::string> {
+    EXPECT_EQ(LogCapture::linesWith(ignored), (std::vector<std::string> {
         ignored + " \"other.zip\" stored for en: 10000 bytes, where more than 10000 are needed\n" }));
 }
 
@@ -256,7 +235,8 @@ TEST_F(SharedItemsTest, HostileThemeArchiveIsRefusedWhole)
 
     EXPECT_EQ(themeFile("bg.png"), "old");
     EXPECT_FALSE(fs::exists(FileManagerUtil::getCachesPath() + "/escaped.txt"));
-    EXPECT_EQ(namesIn(FileManagerUtil::getCachesPath()), "en");  // no staging copy left beside it
+    // No staging copy is left beside the theme.
+    EXPECT_EQ(namesIn(FileManagerUtil::getCachesPath()), std::vector<std::string> { "en" });
     EXPECT_EQ(installedName(), "");
     EXPECT_TRUE(SharedKeychainItems::themeItem("en").dataForKey(Field::Label).empty());
 }
@@ -288,7 +268,7 @@ TEST_F(SharedItemsTest, ThemeInstallMeetingAnotherInstallOrAStartEndsWholeAndLea
             std::ofstream(theme + "/bg.png") << "old";
             std::ofstream(theme + "/jingle.mp3") << "kept";
             Settings::standardSettings().setString("", "wallpaperName_en");
-            const std::vector<std::string> before = { namesIn(FileManagerUtil::getDocumentPath()),
+            const std::vector<std::vector<std::string>> before = { namesIn(FileManagerUtil::getDocumentPath()),
                 namesIn(FileManagerUtil::getCachesPath()) };
             LogCapture log;
             int steps = 0;
@@ -303,8 +283,8 @@ TEST_F(SharedItemsTest, ThemeInstallMeetingAnotherInstallOrAStartEndsWholeAndLea
             EXPECT_EQ(themeFile("bg.png"), "new");
             EXPECT_EQ(themeFile("img/star.png"), "star");
             EXPECT_EQ(themeFile("jingle.mp3"), "kept");
-            EXPECT_EQ(linesWith("unzip success").size(), other.unpacks);
-            EXPECT_EQ((std::vector<std::string> { namesIn(FileManagerUtil::getDocumentPath()),
+            EXPECT_EQ(LogCapture::linesWith("unzip success").size(), other.unpacks);
+            EXPECT_EQ((std::vector<std::vector<std::string>> { namesIn(FileManagerUtil::getDocumentPath()),
                           namesIn(FileManagerUtil::getCachesPath()) }),
                 before);
         }
@@ -392,7 +372,7 @@ TEST_F(SharedItemsTest, OwnAdImageOfFiveThousandBytesOrFewerIsIgnoredWithOneLine
     const KeychainItemWrapper item = SharedKeychainItems::ownAdItem("en");
     EXPECT_TRUE(item.objectForKey(Field::Comment).isNull());
     EXPECT_EQ(item.stringForKey(Field::Description), "");
-    EXPECT_EQ(linesWith("Ignored"), (std::vector<std::string> { "Ignored the own ad's picture from " + server.baseUrl() +
+    EXPECT_EQ(LogCapture::linesWith("Ignored"), (std::vector<std::string> { "Ignored the own ad's picture from " + server.baseUrl() +
         "/canned/1: 5000 bytes, where more than 5000 are needed\n" }));
 
     // An ad reply whose image is not a path on the catalogue server fetches nothing.
@@ -459,7 +439,7 @@ TEST_F(SharedItemsTest, ThemeShopAndOwnAdRepliesThatAreNoObjectAreRefusedWithThe
             if (h.item) {
                 EXPECT_EQ(h.item("en").stringForKey(Field::Description) == nowText(), c.renews);
             }
-            const std::vector<std::string> refusals = linesWith("Refused a reply from the catalogue server");
+            const std::vector<std::string> refusals = LogCapture::linesWith("Refused a reply from the catalogue server");
             if (!c.reason) {
                 EXPECT_TRUE(refusals.empty());
                 continue;

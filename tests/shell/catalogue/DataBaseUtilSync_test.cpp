@@ -47,13 +47,6 @@ protected:
 
     static std::string root() { return Paths::cachesPath() + "/Documents"; }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
     bool stamped(const std::string& key) const { return Settings::standardSettings().dateForKey(key).has_value(); }
 
     bool logged(const std::string& text) const { return log.text().find(text) != std::string::npos; }
@@ -61,11 +54,7 @@ protected:
     /// The start of the line that refuses a reply.
     inline static const std::string refusal = "Refused a reply from the catalogue server to ";
 
-    int linesWith(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : LogCapture::lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    int linesWith(const std::string& text) const { return int(LogCapture::linesWith(text).size()); }
 
     ManualMainLoop clock;
     HttpTestServer server;
