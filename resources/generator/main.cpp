@@ -6,6 +6,7 @@
 
 #include "resources/generator/Art.h"
 #include "resources/generator/Manifest.h"
+#include "resources/generator/PictureClass.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -45,6 +47,28 @@ bool writeIfChanged(const QImage& image, const QString& path)
     QDir().mkpath(QFileInfo(path).path());
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// The edges of the canvas that the drawing runs onto, in the normal or the doubled picture, as
+// "left edge" or "left and bottom edges"; empty when it keeps clear of all four.
+std::string cutEdges(const QImage& normal, const QImage& doubled)
+{
+    std::vector<std::string> cut;
+    for (const QImage& image : { normal, doubled }) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        const auto alpha = [&](int x, int y) { return qAlpha(argb.pixel(x, y)); };
+        for (const std::string& side : bundle::cutSides(argb.width(), argb.height(), alpha))
+            cut.push_back(side);
+    }
+    std::vector<std::string> sides;
+    for (const char* side : bundle::kSides) {
+        if (std::find(cut.begin(), cut.end(), side) != cut.end())
+            sides.emplace_back(side);
+    }
+    std::string edges;
+    for (std::size_t i = 0; i < sides.size(); ++i)
+        edges += (i == 0 ? "" : i + 1 == sides.size() ? " and " : ", ") + sides[i];
+    return edges.empty() ? edges : edges + (sides.size() == 1 ? " edge" : " edges");
 }
 
 void loadFonts()
@@ -152,15 +176,18 @@ QImage contactSheet(const std::vector<bundle::ManifestEntry>& entries)
             continue;
         const QRect box((i % columns) * cell, (i / columns) * (cell + label), cell, cell);
         const QImage picture = render(art::registry().find(e.name), e.width, e.height, 2);
-        // checkerboard behind, so transparency shows
+        // a dark teal checkerboard behind, so transparency and a drawing cut by its canvas show
         for (int y = 0; y < cell; y += 10)
             for (int x = 0; x < cell; x += 10)
-                p.fillRect(box.x() + x, box.y() + y, 10, 10, ((x + y) / 10) % 2 ? QColor(236, 236, 236) : QColor(250, 250, 250));
+                p.fillRect(box.x() + x, box.y() + y, 10, 10, ((x + y) / 10) % 2 ? QColor(0, 112, 120) : QColor(0, 128, 136));
         const QSize fitted = picture.size().scaled(cell - 6, cell - 6, Qt::KeepAspectRatio);
         const QSize shown = picture.width() <= cell - 6 && picture.height() <= cell - 6 ? picture.size() : fitted;
-        p.drawImage(QRect(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2,
-                        shown.width(), shown.height()),
-            picture);
+        const QRect canvas(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2, shown.width(),
+            shown.height());
+        p.setPen(QColor(255, 230, 0, 110));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(canvas.adjusted(-1, -1, 0, 0));
+        p.drawImage(canvas, picture);
         p.setPen(Qt::black);
         p.drawText(QRect(box.x(), box.bottom() + 1, cell, label), Qt::AlignCenter,
             QString::fromStdString(e.name));
@@ -205,9 +232,20 @@ int main(int argc, char** argv)
         if (e.kind != bundle::EntryKind::Image)
             continue;
         const art::Draw draw = art::registry().find(e.name);
+        const QImage normal = render(draw, e.width, e.height, 1);
+        const QImage doubled = render(draw, e.width, e.height, 2);
+        // a creature, character or prop that runs onto an edge would show a straight cut there
+        if (bundle::mustBeWhole(e.name)) {
+            if (const std::string edges = cutEdges(normal, doubled); !edges.empty()) {
+                std::fprintf(stderr, "bundlegen: %s is cut by its canvas (%d x %d) at the %s; draw it inside\n",
+                    bundle::qualifiedName(e).c_str(), e.width, e.height, edges.c_str());
+                ++failures;
+                continue;
+            }
+        }
         const QString out = e.archive.empty() ? bundleDir : stagingDir + "/" + QString::fromStdString(e.archive);
-        if (!writeIfChanged(render(draw, e.width, e.height, 1), out + "/" + QString::fromStdString(e.name))
-            || !writeIfChanged(render(draw, e.width, e.height, 2), out + "/" + QString::fromStdString(bundle::variantName(e)))) {
+        if (!writeIfChanged(normal, out + "/" + QString::fromStdString(e.name))
+            || !writeIfChanged(doubled, out + "/" + QString::fromStdString(bundle::variantName(e)))) {
             std::fprintf(stderr, "bundlegen: cannot write %s\n", bundle::qualifiedName(e).c_str());
             ++failures;
         }

@@ -1,0 +1,143 @@
+// Creatures, characters and props are drawn whole: no drawn pixel on the outermost rows and
+// columns of their pictures, at 1x and at double size. Pictures meant to fill their canvas are
+// named as such, so every picture of the manifest falls into one class or the other, and the
+// bundle generator refuses a cut picture.
+#include "resources/generator/PictureClass.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/resources/BundleFiles.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using bundle::EntryKind;
+using bundle::PictureClass;
+using bundletest::bytesOf;
+using bundletest::manifest;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const auto& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+std::vector<std::string> cutSidesOf(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    return bundle::cutSides(argb.width(), argb.height(), [&](int x, int y) { return qAlpha(argb.pixel(x, y)); });
+}
+
+} // namespace
+
+TEST(PictureClasses, PatternsMatchWholeNamesWithDigitRuns)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        { "gzhu#.png", "gzhu12.png", true },
+        { "gzhu#.png", "gzhu_1.png", false },
+        { "e#.png", "e.png", false },           // '#' needs at least one digit
+        { "e#.png", "e1.png.png", false },      // the whole name, not a prefix
+        { "*qie_#.png", "mqie_3.png", true },
+        { "*qie_#.png", "qie_en.png", false },
+        { "*_en.png", "zhu_en.png", true },
+        { "rest_#_#.png", "rest_1_bg.png", false },
+        { "start_panda_*.png", "start_panda_sit_2_28.png", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bundle::matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+}
+
+TEST(PictureClasses, EveryPictureFallsIntoExactlyOneClass)
+{
+    int whole = 0;
+    for (const auto& e : manifest()) {
+        if (e.kind != EntryKind::Image)
+            continue;
+        std::vector<std::string> patterns;
+        for (const bundle::ClassRule* rule : bundle::rulesFor(e.name)) {
+            patterns.emplace_back(rule->pattern);
+            whole += rule->kind == PictureClass::Whole;
+        }
+        EXPECT_EQ(patterns.size(), 1u) << e.name << " matches " << (patterns.empty() ? "no rule" : joined(patterns))
+                                       << ": name it in one class of resources/generator/PictureClass.h";
+    }
+    EXPECT_GT(whole, 0);
+}
+
+TEST(PictureMargins, CutSidesFindADrawnPixelOnEachOutermostLine)
+{
+    struct Case {
+        int x, y, alpha;
+        const char* sides;
+    };
+    const Case cases[] = {
+        { 0, 2, 26, "left" },
+        { 0, 2, 25, "" },       // antialiasing fringe
+        { 1, 2, 255, "" },      // one pixel in
+        { 5, 0, 255, "top, right" },
+        { 3, 3, 26, "bottom" },
+        { 4, 2, 255, "" },
+    };
+    for (const Case& c : cases) {
+        QImage image(6, 4, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        image.setPixel(c.x, c.y, qRgba(0, 0, 0, c.alpha));
+        EXPECT_EQ(joined(cutSidesOf(image)), c.sides) << "pixel (" << c.x << ", " << c.y << ") alpha " << c.alpha;
+    }
+}
+
+TEST(PictureMargins, CreaturesCharactersAndPropsAreDrawnInsideTheirCanvas)
+{
+    std::vector<std::string> cut;
+    int checked = 0;
+    for (const auto& e : manifest()) {
+        if (e.kind != EntryKind::Image || !bundle::mustBeWhole(e.name))
+            continue;
+        for (const std::string& file : { e.name, bundle::variantName(e) }) {
+            const auto bytes = bytesOf(e, file);
+            const QImage image = bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage();
+            ASSERT_FALSE(image.isNull()) << file;
+            ++checked;
+            if (const auto sides = cutSidesOf(image); !sides.empty())
+                cut.push_back(file + " (" + joined(sides) + ")");
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(cut.empty()) << cut.size() << " pictures are cut by their canvas: " << joined(cut);
+}
+
+// The generator run on a manifest of its own: a piglet given a canvas too small for it, beside a
+// back button whose panel fills its canvas and a star that fits.
+TEST(PictureMargins, TheBundleBuildRefusesACutPictureAndNamesIt)
+{
+    ScratchDir scratch;
+    const std::string dir = scratch.path();
+    const std::string manifestPath = dir + "/manifest.txt";
+    std::ofstream(manifestPath) << "image gzhu1.png 40 30 hd\nimage back.png 44 34 hd\nimage xingxing.png 16 16 hd\n";
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" APPBOX_BUNDLEGEN "' '" + manifestPath + "' '" + dir
+        + "/bundle' '" + dir + "/staging' 2> '" + dir + "/stderr.txt'";
+    const int status = std::system(command.c_str());
+    const std::string stderrText = readFile(dir + "/stderr.txt");
+
+    EXPECT_NE(status, 0) << stderrText;
+    EXPECT_NE(stderrText.find("bundlegen: gzhu1.png is cut by its canvas (40 x 30)"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("back.png"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("xingxing.png"), std::string::npos) << stderrText;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bundle/gzhu1.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/bundle/back.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/bundle/xingxing-hd.png"));
+}
