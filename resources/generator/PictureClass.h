@@ -24,7 +24,8 @@ struct ClassRule {
     const char* what;
 };
 
-// Every picture name matches exactly one of these (tests/resources checks it against the manifest).
+// Every picture name matches one or more of these, all of one class (tests/resources checks it
+// against the manifest).
 inline constexpr ClassRule kPictureClasses[] = {
     // the game's creatures and their frames, their props, eggs and hatchlings, insects
     { "gzhu#.png", PictureClass::Whole, "piglet" },

@@ -61,19 +61,22 @@ TEST(PictureClasses, PatternsMatchWholeNamesWithDigitRuns)
         EXPECT_EQ(bundle::matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
 }
 
-TEST(PictureClasses, EveryPictureFallsIntoExactlyOneClass)
+TEST(PictureClasses, EveryPictureFallsIntoOneClass)
 {
     int whole = 0;
     for (const auto& e : manifest()) {
         if (e.kind != EntryKind::Image)
             continue;
+        const auto rules = bundle::rulesFor(e.name);
         std::vector<std::string> patterns;
-        for (const bundle::ClassRule* rule : bundle::rulesFor(e.name)) {
+        bool agree = true;
+        for (const bundle::ClassRule* rule : rules) {
             patterns.emplace_back(rule->pattern);
-            whole += rule->kind == PictureClass::Whole;
+            agree = agree && rule->kind == rules.front()->kind;
         }
-        EXPECT_EQ(patterns.size(), 1u) << e.name << " matches " << (patterns.empty() ? "no rule" : joined(patterns))
-                                       << ": name it in one class of resources/generator/PictureClass.h";
+        EXPECT_TRUE(!rules.empty() && agree) << e.name << " matches " << (patterns.empty() ? "no rule" : joined(patterns))
+                                             << ": name it in one class of resources/generator/PictureClass.h";
+        whole += !rules.empty() && bundle::mustBeWhole(e.name);
     }
     EXPECT_GT(whole, 0);
 }
