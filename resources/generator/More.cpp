@@ -12,14 +12,25 @@ namespace {
 
 const QColor kDino(120, 190, 110);
 
+// Runs `fn` with the painter scaled by `s` about (cx, cy), then moved by (dx, dy). Each sprite
+// here keeps one such fit for all its frames, so it keeps its size and place while it animates.
+void fitted(QPainter& p, double cx, double cy, double s, double dx, double dy, const std::function<void()>& fn)
+{
+    p.save();
+    p.translate(cx + dx, cy + dy);
+    p.scale(s, s);
+    p.translate(-cx, -cy);
+    fn();
+    p.restore();
+}
+
 // ---- dinosaur (faces left) -------------------------------------------------------------
 
-void dinosaur(QPainter& p, double w, double h, double roar, double headBack, int footUp, bool blink, double tail,
-    bool dust)
+void dinosaurBody(QPainter& p, double w, double roar, double headBack, int footUp, bool blink, double tail, bool dust)
 {
     const double lift1 = footUp == 1 ? 10 : 0, lift2 = footUp == 2 ? 10 : 0;
     QPainterPath t(QPointF(80, 84));
-    t.cubicTo(104, 92, 118 + tail * 4, 96, w - 4, 108 - tail * 6);
+    t.cubicTo(104, 92, 116 + tail * 4, 96, w - 6, 108 - tail * 6);
     tube(p, t, 12, kDino);
     limb(p, QPointF(78, 94), QPointF(80, 124 - lift2), 13, kDino.darker(110));
     // back plates
@@ -74,7 +85,15 @@ void dinosaur(QPainter& p, double w, double h, double roar, double headBack, int
     });
     if (roar > 0.8)
         for (int i = 0; i < 3; ++i)
-            arc(p, hx - 26, hy + 4, 6 + i * 5, 6 + i * 5, 150, 60, 1.4);
+            arc(p, hx - 24, hy + 4, 5 + i * 3.5, 5 + i * 3.5, 150, 60, 1.4);
+}
+
+// Drawn a little smaller about the sprite's centre and a point higher, so the feet, the tail and
+// the roar keep clear of the canvas edges.
+void dinosaur(QPainter& p, double w, double h, double roar, double headBack, int footUp, bool blink, double tail,
+    bool dust)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, -1, [&] { dinosaurBody(p, w, roar, headBack, footUp, blink, tail, dust); });
 }
 
 void dinoIdle(QPainter& p, double w, double h, int n) { dinosaur(p, w, h, 0, 0, 0, n == 2, n == 2 ? 1 : 0, false); }
@@ -92,7 +111,7 @@ void dinoStomps(QPainter& p, double w, double h, int n)
 }
 
 // Dinosaur eggs: kind 1 only wobbles and cracks, kind 2 hatches a baby.
-void dinoEgg(QPainter& p, double w, double h, int kind, int n)
+void dinoEggFrame(QPainter& p, double w, double h, int kind, int n)
 {
     const QColor shell(248, 236, 200), spot(150, 196, 120);
     const double cx = w / 2, base = h - 1;
@@ -126,32 +145,49 @@ void dinoEgg(QPainter& p, double w, double h, int kind, int n)
         whole(n == 2 ? -8 : 0, n - 1);
         return;
     }
-    // the baby dinosaur comes out: 4 lid off, 5 peeks, 6 head up, 7 calls, 8 smiles with its hat
-    const double rise = n == 4 ? -2 : n == 5 ? 2 : 5;
-    oval(p, cx, base - 10 - rise, 6, 5.5, kDino, kLine * 0.7);
-    oval(p, cx - 5, base - 8 - rise, 4, 3, kDino, kLine * 0.7);
+    // the baby dinosaur comes out: 4 lid off, 5 peeks, 6 head up, 7 calls, 8 smiles with the lid
+    // on its head as a hat. The broken shell rests on the whole egg's bottom line.
+    const double hb = base + 1.3;
+    const double rise = n == 4 ? -2 : n == 5 || n == 8 ? 1 : 4;
+    const double hy = hb - 10 - rise; // centre of the head
+    oval(p, cx, hy, 6, 5.5, kDino, kLine * 0.7);
+    oval(p, cx - 5, hy + 2, 4, 3, kDino, kLine * 0.7);
     if (n >= 5) {
-        dotEye(p, cx - 1, base - 12 - rise, 1.1);
-        dotEye(p, cx + 3, base - 12 - rise, 1.1);
+        dotEye(p, cx - 1, hy - 2, 1.1);
+        dotEye(p, cx + 3, hy - 2, 1.1);
     }
     if (n == 7)
-        oval(p, cx - 6, base - 7 - rise, 1.6, 1.3, kRed, 0.6);
-    lowerShell(p, cx, base - 9, 8, base + 1, 2, shell);
-    QPainterPath lid;
-    const double ly = n == 4 ? base - 19 : base - 16 - rise - 3;
-    const double lx = n == 4 ? cx + 6 : cx;
-    lid.moveTo(lx - 6, ly + 3);
-    lid.cubicTo(lx - 6, ly - 4, lx + 6, ly - 4, lx + 6, ly + 3);
-    for (int i = 3; i >= 0; --i)
-        lid.lineTo(lx - 6 + 12 * i / 4.0, ly + 3 + (i % 2 ? -1.5 : 1.5));
-    lid.closeSubpath();
-    if (n == 4 || n == 8)
-        shape(p, lid, shell, kLine * 0.7);
+        oval(p, cx - 7, hy + 1.5, 1.6, 1.3, kRed, 0.6);
+    lowerShell(p, cx, hb - 9, 8, hb + 1, 2, shell);
+    if (n != 4 && n != 8)
+        return;
+    // the lid: tumbling off to the right, or a hat on the crown with its rim just above the eyes
+    const double ly = n == 4 ? base - 15.5 : hy - 4.6 - 3;
+    const double lx = n == 4 ? cx + 5.5 : cx + 1;
+    const double size = n == 4 ? 1.0 : 0.85;
+    rotated(p, lx, ly, n == 4 ? 20 : 0, [&] {
+        fitted(p, lx, ly + 3, size, 0, 0, [&] {
+            QPainterPath lid;
+            lid.moveTo(lx - 6, ly + 3);
+            lid.cubicTo(lx - 6, ly - 4, lx + 6, ly - 4, lx + 6, ly + 3);
+            for (int i = 3; i >= 0; --i)
+                lid.lineTo(lx - 6 + 12 * i / 4.0, ly + 3 + (i % 2 ? -1.5 : 1.5));
+            lid.closeSubpath();
+            shape(p, lid, shell, kLine * 0.7 / size);
+        });
+    });
+}
+
+// The egg fills the canvas height: drawn a little smaller about the sprite's centre so its shell
+// keeps clear of the top and bottom edges in every frame.
+void dinoEgg(QPainter& p, double w, double h, int kind, int n)
+{
+    fitted(p, w / 2, h / 2 + 0.5, 0.92, 0, -0.5, [&] { dinoEggFrame(p, w, h, kind, n); });
 }
 
 // ---- camel (faces left, drinks from the pool at its feet) ---------------------------------
 
-void camel(QPainter& p, double w, double h, int n)
+void camelBody(QPainter& p, int n)
 {
     const QColor coat(220, 176, 110);
     // neck bend per frame: 0 up, 1 down at the water
@@ -197,6 +233,13 @@ void camel(QPainter& p, double w, double h, int n)
     });
 }
 
+// A little smaller about the sprite's centre (which its touch zone "dianji" is placed by) and
+// half a point higher, so the feet and the drinking head keep clear of the canvas edges.
+void camel(QPainter& p, double w, double h, int n)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, -0.5, [&] { camelBody(p, n); });
+}
+
 // ---- penguins (face the viewer) ----------------------------------------------------------
 
 struct PenguinPose {
@@ -210,8 +253,9 @@ void penguin(QPainter& p, double w, double h, int kind, const PenguinPose& s)
 {
     const double cx = w / 2, dy = s.crouch;
     const double size = kind == 3 ? 0.82 : kind == 2 ? 1.0 : 0.92;
+    // every kind stands on the same line, two points above the canvas bottom
     p.save();
-    p.translate(cx, h - 2);
+    p.translate(cx, h - 4);
     p.scale(size, size);
     p.translate(-cx, -(h - 2));
     const double fy = s.feetDangle ? 74 : 76;
@@ -220,7 +264,7 @@ void penguin(QPainter& p, double w, double h, int kind, const PenguinPose& s)
     auto flipper = [&](double side) {
         const double a = s.flap * 1.3;
         const QPointF base(cx + side * 14, 40 + dy);
-        const QPointF tip(cx + side * (16 + std::sin(a) * 14), 40 + dy + std::cos(a) * 18);
+        const QPointF tip(cx + side * (16 + std::sin(a) * 9.5), 40 + dy + std::cos(a) * 18);
         limb(p, base, tip, 7, QColor(50, 56, 74));
     };
     flipper(-1);
@@ -297,7 +341,7 @@ void penguinJump(QPainter& p, double w, double h, int kind, int n)
 
 // ---- dog (faces right) ---------------------------------------------------------------
 
-void dog(QPainter& p, double w, double h, int pose, int run)
+void dogBody(QPainter& p, double w, int pose, int run)
 {
     // pose: 0 sitting, 1 barking, 2 alert, 3 running (run: leg phase 0..3)
     const QColor coat(200, 146, 90), patch(250, 240, 224), ear(120, 80, 50);
@@ -320,7 +364,7 @@ void dog(QPainter& p, double w, double h, int pose, int run)
                 limb(p, QPointF(38 + i * 28, by + 8), QPointF(38 + i * 28 + std::sin(a) * 10, 75), 7, coat);
             }
             for (int i = 0; i < 2; ++i)
-                line(p, QPointF(84 - i * 3, 52 + i * 8), QPointF(90 - i * 3, 52 + i * 8), 1.4);
+                line(p, QPointF(84 - i * 3, 52 + i * 8), QPointF(89 - i * 3, 52 + i * 8), 1.4);
         } else {
             oval(p, 52, 56, 20, 18, coat);
             oval(p, 44, 60, 10, 13, patch, 0);
@@ -349,16 +393,23 @@ void dog(QPainter& p, double w, double h, int pose, int run)
         });
         if (pose == 1) {
             for (int i = 0; i < 3; ++i)
-                arc(p, hx - 24, hy + 10, 5 + i * 5, 5 + i * 5, 140, 80, 1.4);
+                arc(p, hx - 22, hy + 10, 3.5 + i * 3, 3.5 + i * 3, 140, 80, 1.4);
         }
         if (pose == 2)
-            text(p, QRectF(hx - 10, 0, 14, 16), "!", kRed, kWhite, 15);
+            text(p, QRectF(hx - 10, 1, 14, 16), "!", kRed, kWhite, 15);
     });
+}
+
+// A little smaller about the sprite's centre and a point higher, so the paws, the bark and the
+// speed lines keep clear of the canvas edges; the cat, mouse and sausage are placed by that centre.
+void dog(QPainter& p, double w, double h, int pose, int run)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, -1, [&] { dogBody(p, w, pose, run); });
 }
 
 // ---- cat (faces right) ---------------------------------------------------------------
 
-void cat(QPainter& p, double w, double h, int n)
+void catBody(QPainter& p, double w, int n)
 {
     const QColor coat(244, 170, 80), stripe(208, 120, 40);
     mirrored(p, w, [&] {
@@ -375,9 +426,9 @@ void cat(QPainter& p, double w, double h, int n)
             limb(p, QPointF(24, by + 6), QPointF(8, by + 16), 6, coat);
             oval(p, 38, by, 22, 11, coat);
         } else if (after) {
-            oval(p, 42, 54, 18, 15, coat);
-            limb(p, QPointF(34, 58), QPointF(32, 68), 6, coat);
-            limb(p, QPointF(44, 60), QPointF(44, 68), 6, coat);
+            oval(p, 42, 53, 18, 14, coat);
+            limb(p, QPointF(34, 57), QPointF(32, 66), 6, coat);
+            limb(p, QPointF(44, 59), QPointF(44, 66), 6, coat);
         } else { // resting, lying down
             oval(p, 42, 58, 26, 10, coat);
             limb(p, QPointF(24, 62), QPointF(12, 66), 5, coat);
@@ -425,9 +476,15 @@ void cat(QPainter& p, double w, double h, int n)
     });
 }
 
+// A little smaller about the sprite's centre, so the paws and the tail keep clear of the canvas edges.
+void cat(QPainter& p, double w, double h, int n)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, 0, [&] { catBody(p, w, n); });
+}
+
 // ---- mouse: frames 1-3 face left, 4-5 face right, 6 frightened ---------------------------
 
-void mouse(QPainter& p, double w, double h, int n)
+void mouseFrame(QPainter& p, double w, int n)
 {
     const QColor fur(170, 170, 184);
     auto body = [&](int step, bool scared) {
@@ -439,11 +496,11 @@ void mouse(QPainter& p, double w, double h, int n)
         const double lift = step == 1 ? 2 : 0;
         for (int i = 0; i < 2; ++i) {
             const double sx = (step == 1) == (i == 0) ? -3 : 3;
-            limb(p, QPointF(12 + i * 10, 18 - lift), QPointF(12 + i * 10 + sx, 22), 2.2, kPinkDark, 0.6);
+            limb(p, QPointF(12 + i * 10, 18 - lift), QPointF(12 + i * 10 + sx, 21.7), 2.2, kPinkDark, 0.6);
         }
         oval(p, 18, 15 - lift, 10, 6.5, fur, kLine * 0.7);
-        oval(p, 12, 7 - lift, 4.5, 4.5, fur, kLine * 0.7);
-        oval(p, 12, 7 - lift, 2.5, 2.5, kPink, 0);
+        oval(p, 12, 8 - lift, 4.5, 4.5, fur, kLine * 0.7);
+        oval(p, 12, 8 - lift, 2.5, 2.5, kPink, 0);
         oval(p, 8, 14 - lift, 5.5, 4.5, fur, kLine * 0.7);
         oval(p, 3, 14.5 - lift, 1.3, 1.3, kPinkDark, 0);
         if (scared) {
@@ -464,7 +521,14 @@ void mouse(QPainter& p, double w, double h, int n)
     }
 }
 
-void sausage(QPainter& p, double w, double h)
+// The mouse fills its small canvas: drawn a little smaller about the sprite's centre, so the
+// tail, the ears and the feet keep clear of the canvas edges.
+void mouse(QPainter& p, double w, double h, int n)
+{
+    fitted(p, w / 2, h / 2, 0.92, 0, 0, [&] { mouseFrame(p, w, n); });
+}
+
+void sausageBody(QPainter& p, double w, double h)
 {
     QPainterPath s;
     s.addRoundedRect(QRectF(4, 3, w - 8, h - 6), (h - 6) / 2, (h - 6) / 2);
@@ -473,6 +537,12 @@ void sausage(QPainter& p, double w, double h)
     limb(p, QPointF(w - 5, h / 2), QPointF(w - 2, h / 2), 3, QColor(160, 60, 50), 0.6);
     p.setPen(QPen(QColor(255, 255, 255, 150), 1.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(10, 5.5), QPointF(w - 14, 5.5));
+}
+
+// A little smaller about the sprite's centre, so the tied ends keep clear of the canvas edges.
+void sausage(QPainter& p, double w, double h)
+{
+    fitted(p, w / 2, h / 2, 0.93, 0, 0, [&] { sausageBody(p, w, h); });
 }
 
 } // namespace
