@@ -9,12 +9,24 @@ namespace art {
 
 namespace {
 
+// Runs `fn` scaled by `k` about (cx, cy) and then moved by (dx, dy): every frame of a sprite
+// goes through the same one, so the frames keep in step and the sprite stays on its anchor.
+void fitted(QPainter& p, double cx, double cy, double k, double dx, double dy, const std::function<void()>& fn)
+{
+    p.save();
+    p.translate(cx + dx, cy + dy);
+    p.scale(k, k);
+    p.translate(-cx, -cy);
+    fn();
+    p.restore();
+}
+
 // ---- giraffe (faces left; one canvas, tall) --------------------------------------------
 
-void giraffe(QPainter& p, double w, double h, int n)
+void giraffeBody(QPainter& p, int n)
 {
-    static const double lean[] = { 0, 10, 22, 24, 22, 8, 0 };    // neck lean to the left
-    static const double lift[] = { 0, 4, 10, 12, 10, 2, 0 };     // head raised
+    static const double lean[] = { 0, 8, 18, 19, 18, 6, 0 };     // neck lean to the left
+    static const double lift[] = { 0, 3, 7, 8, 7, 2, 0 };        // head raised
     const double l = lean[n - 1], u = lift[n - 1];
     const QColor coat(246, 200, 90), spot(196, 120, 50);
     for (double lx : { 50.0, 84.0 })
@@ -68,8 +80,13 @@ void giraffe(QPainter& p, double w, double h, int n)
     }
     if (n >= 2 && n <= 4) { // leaves just above, where the tree hangs
         for (int i = 0; i < 3; ++i)
-            oval(p, 6 + i * 7, 6 + (i % 2) * 4, 5, 3, kGreen, kLine * 0.6);
+            oval(p, 11 + i * 7, 9 + (i % 2) * 4, 5, 3, kGreen, kLine * 0.6);
     }
+}
+
+void giraffe(QPainter& p, double w, double h, int n)
+{
+    fitted(p, w / 2, h / 2, 0.96, 1.5, 0.5, [&] { giraffeBody(p, n); });
 }
 
 // ---- lion (faces the viewer) ----------------------------------------------------------
@@ -87,7 +104,7 @@ struct LionPose {
     double tail = 0;
 };
 
-void lion(QPainter& p, double w, double h, const LionPose& s)
+void lionBody(QPainter& p, double w, const LionPose& s)
 {
     const QColor mane(214, 118, 38), coat(246, 196, 84);
     // tail
@@ -97,8 +114,8 @@ void lion(QPainter& p, double w, double h, const LionPose& s)
     oval(p, 86 + s.tail * 4, 50, 4, 5, mane, kLine * 0.7);
     // sitting body
     oval(p, 50, 64, 22, 18, coat);
-    limb(p, QPointF(40, 66), QPointF(38, 81), 8, coat);
-    limb(p, QPointF(60, 66), QPointF(62, 81), 8, coat);
+    limb(p, QPointF(40, 66), QPointF(38, 79), 8, coat);
+    limb(p, QPointF(60, 66), QPointF(62, 79), 8, coat);
     // mane and face
     const double fx = 50 + s.look * 5, fy = 30 - s.lookUp * 2;
     QPainterPath m;
@@ -151,14 +168,19 @@ void lion(QPainter& p, double w, double h, const LionPose& s)
     if (s.starTurn >= 0) {
         for (int i = 0; i < 3; ++i) {
             const double a = s.starTurn * 0.9 + i * 2 * M_PI / 3;
-            star(p, fx + std::cos(a) * 22, fy - 20 + std::sin(a) * 5, 4.5, kYellow);
+            star(p, fx + std::cos(a) * 22, fy - 18.5 + std::sin(a) * 5, 4.5, kYellow);
         }
     }
     if (s.question)
-        text(p, QRectF(w - 26, 0, 24, 26), "?", kWhite, QColor(60, 110, 200), 24);
+        text(p, QRectF(w - 26, 1, 24, 26), "?", kWhite, QColor(60, 110, 200), 24);
     if (s.scratch) {
         limb(p, QPointF(40, 58), QPointF(fx - 14, fy - 10), 7, coat);
     }
+}
+
+void lion(QPainter& p, double w, double h, const LionPose& s)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, 0, [&] { lionBody(p, w, s); });
 }
 
 void lionIdle(QPainter& p, double w, double h, int n)
@@ -188,17 +210,19 @@ void lionHit(QPainter& p, double w, double h, int n)
 
 void apple(QPainter& p, double w, double h, int n)
 {
-    if (n == 2) { // squashed on impact
-        oval(p, w / 2, h / 2 + 4, 10, 6, kRed);
-        limb(p, QPointF(w / 2, h / 2 - 1), QPointF(w / 2 + 1, h / 2 - 5), 2, kBrown, 0.7);
-        return;
-    }
-    if (n == 3) // at rest, a shadow under it
-        oval(p, w / 2, h - 2.5, 8, 2, QColor(0, 0, 0, 50), 0);
-    oval(p, w / 2, h / 2 + 1, 8, 7.5, kRed);
-    limb(p, QPointF(w / 2, h / 2 - 5), QPointF(w / 2 + 1, h / 2 - 9), 2, kBrown, 0.7);
-    oval(p, w / 2 + 4.5, h / 2 - 8, 3.5, 1.8, kGreen, 0.7);
-    oval(p, w / 2 - 3, h / 2 - 1, 1.6, 2.6, QColor(255, 255, 255, 130), 0);
+    fitted(p, w / 2, h / 2, 0.95, 0, 0, [&] {
+        if (n == 2) { // squashed on impact
+            oval(p, w / 2, h / 2 + 3.5, 8.5, 5, kRed);
+            limb(p, QPointF(w / 2, h / 2 - 1), QPointF(w / 2 + 1, h / 2 - 5), 2, kBrown, 0.7);
+            return;
+        }
+        if (n == 3) // at rest, a shadow under it
+            oval(p, w / 2, h - 3.2, 9.5, 1.8, QColor(0, 0, 0, 50), 0);
+        oval(p, w / 2, h / 2 + 1, 8, 7.5, kRed);
+        limb(p, QPointF(w / 2, h / 2 - 5), QPointF(w / 2 + 1, h / 2 - 8), 2, kBrown, 0.7);
+        oval(p, w / 2 + 4.5, h / 2 - 7, 3.5, 1.8, kGreen, 0.7);
+        oval(p, w / 2 - 3, h / 2 - 1, 1.6, 2.6, QColor(255, 255, 255, 130), 0);
+    });
 }
 
 // ---- monkeys (face the viewer, in a tree) ---------------------------------------------
@@ -214,8 +238,8 @@ struct MonkeyPose {
 
 void monkey(QPainter& p, double w, double h, const MonkeyPose& s, const QColor& fur, const QColor& face)
 {
-    // the branch it sits on
-    limb(p, QPointF(0, 64), QPointF(w, 60), 8, kBrown);
+    // the branch it sits on, its rounded ends inside the canvas
+    limb(p, QPointF(7, 64 - 28 / w), QPointF(w - 7, 60 + 28 / w), 8, kBrown);
     rotated(p, w / 2, 50 + s.dy, s.spin, [&] {
         const double cx = w / 2, cy = 50 + s.dy;
         QPainterPath tail(QPointF(cx + 8, cy + 18));
@@ -313,9 +337,10 @@ void monkeyB(QPainter& p, double w, double h, int n, bool tap)
 
 // ---- rabbit (faces right) ---------------------------------------------------------------
 
-void rabbit(QPainter& p, double w, double h, double lift, double crouch, double ear, bool nose, bool happy)
+// `ear` tips the ears apart (-1 .. 1); `back` lays both back in degrees, the far one a little more.
+void rabbit(QPainter& p, double w, double h, double lift, double crouch, double ear, double back, bool nose, bool happy)
 {
-    mirrored(p, w, [&] {
+    fitted(p, w / 2, h / 2, 0.95, 0, 0, [&] { mirrored(p, w, [&] {
         const double dy = -lift + crouch;
         oval(p, 32, 71, 14 - lift * 0.3, 2.5, QColor(0, 0, 0, 40), 0);
         oval(p, 48, 52 + dy, 5, 5, kWhite);
@@ -323,11 +348,11 @@ void rabbit(QPainter& p, double w, double h, double lift, double crouch, double 
         oval(p, 36, 52 + dy, 15, 13 - crouch * 0.4, kWhite);
         limb(p, QPointF(26, 56 + dy), QPointF(24, 67 + dy * 0.4), 5, kWhite);
         const double hx = 24, hy = 34 + dy;
-        rotated(p, hx + 4, hy - 8, -ear * 10, [&] {
+        rotated(p, hx + 4, hy - 8, -ear * 10 + back, [&] {
             oval(p, hx + 6, hy - 18, 4, 12, kWhite);
             oval(p, hx + 6, hy - 18, 2, 8, kPink, 0);
         });
-        rotated(p, hx - 2, hy - 8, ear * 6, [&] {
+        rotated(p, hx - 2, hy - 8, ear * 6 + back * 1.12, [&] {
             oval(p, hx - 3, hy - 19, 4, 12, kWhite);
             oval(p, hx - 3, hy - 19, 2, 8, kPink, 0);
         });
@@ -335,38 +360,39 @@ void rabbit(QPainter& p, double w, double h, double lift, double crouch, double 
         eye(p, hx - 3, hy - 2, 2.8, happy, -1, 0);
         oval(p, hx - 10, hy + 2, nose ? 2.4 : 1.8, 1.8, kPinkDark, 0.6);
         arc(p, hx - 8, hy + 5, 2.5, 2, 200, 140, 1.0);
-    });
+    }); });
 }
 
 void rabbitIdle(QPainter& p, double w, double h, int n)
 {
-    rabbit(p, w, h, 0, n == 3 ? 1 : 0, n == 2 ? 1 : n == 4 ? -1 : 0, n % 2 == 0, false);
+    rabbit(p, w, h, 0, n == 3 ? 1 : 0, n == 2 ? 1 : n == 4 ? -1 : 0, 0, n % 2 == 0, false);
 }
 
 void rabbitHops(QPainter& p, double w, double h, int n)
 {
-    static const double lift[] = { 0, 10, 16, 2, 0, 10, 16, 0 };
+    static const double lift[] = { 0, 6, 10, 2, 0, 6, 10, 0 };
     static const double crouch[] = { 5, 0, 0, 4, 5, 0, 0, 0 };
-    rabbit(p, w, h, lift[n - 1], crouch[n - 1], lift[n - 1] > 5 ? -1 : 1, false, n == 8);
+    static const double back[] = { 0, 36, 50, 0, 0, 36, 50, 0 }; // ears laid back in the air
+    rabbit(p, w, h, lift[n - 1], crouch[n - 1], lift[n - 1] > 5 ? 0 : 1, back[n - 1], false, n == 8);
 }
 
 // ---- elephant (faces right) --------------------------------------------------------------
 
-void elephant(QPainter& p, double w, double h, int trunk, double ear, bool happy)
+void elephantBody(QPainter& p, int trunk, double ear, bool happy)
 {
     const QColor hide(150, 160, 184), inner(226, 170, 182);
     // legs behind
     for (double lx : { 64.0, 124.0 })
-        limb(p, QPointF(lx, 100), QPointF(lx, 134), 18, hide.darker(110));
+        limb(p, QPointF(lx, 100), QPointF(lx, 130), 18, hide.darker(110));
     QPainterPath tail(QPointF(48, 76));
     tail.quadTo(38, 92, 40, 104);
     tube(p, tail, 3, hide, kLine * 0.7);
     oval(p, 92, 80, 48, 36, hide);
     for (double lx : { 78.0, 138.0 })
-        limb(p, QPointF(lx, 104), QPointF(lx, 135), 19, hide);
+        limb(p, QPointF(lx, 104), QPointF(lx, 131), 19, hide);
     for (double lx : { 78.0, 138.0 })
         for (int t = -1; t <= 1; ++t)
-            oval(p, lx + t * 5, 133, 2, 1.5, kWhite, 0.6);
+            oval(p, lx + t * 5, 129, 2, 1.5, kWhite, 0.6);
     // head
     const double hx = 150, hy = 56;
     // trunk: 0 hanging, 1 down to the water, 2 curled up, 3 raised, spraying
@@ -375,12 +401,12 @@ void elephant(QPainter& p, double w, double h, int trunk, double ear, bool happy
     case 0: t.cubicTo(hx + 30, hy + 30, hx + 26, hy + 50, hx + 34, hy + 58); break;
     case 1: t.cubicTo(hx + 30, hy + 30, hx + 34, hy + 60, hx + 40, hy + 74); break;
     case 2: t.cubicTo(hx + 34, hy + 12, hx + 40, hy - 8, hx + 32, hy - 18); break;
-    default: t.cubicTo(hx + 30, hy, hx + 38, hy - 28, hx + 46, hy - 40); break;
+    default: t.cubicTo(hx + 30, hy, hx + 37, hy - 26, hx + 44, hy - 38); break;
     }
     tube(p, t, 11, hide);
     if (trunk == 3) {
         for (int i = 0; i < 3; ++i)
-            oval(p, hx + 48 + i * 2, hy - 46 - i * 5, 2.2, 3, kWaterLight, 0.7);
+            oval(p, hx + 46 + i * 2, hy - 44 - i * 5, 2.2, 3, kWaterLight, 0.7);
     }
     oval(p, hx, hy, 24, 22, hide);
     // ear in front of the head, flapping
@@ -403,12 +429,17 @@ void elephant(QPainter& p, double w, double h, int trunk, double ear, bool happy
         oval(p, hx + 12, hy + 8, 6, 5, hide.lighter(110), kLine * 0.6); // cheeks full of water
 }
 
+void elephant(QPainter& p, double w, double h, int trunk, double ear, bool happy)
+{
+    fitted(p, w / 2, h / 2, 0.95, 0, 0, [&] { elephantBody(p, trunk, ear, happy); });
+}
+
 void spray(QPainter& p, double w, double h, int n)
 {
     // the jet arcs from the trunk on the left down towards the right
-    const double reach = 0.35 + 0.22 * std::min(n, 3);
-    QPainterPath jet(QPointF(2, 34));
-    jet.cubicTo(20, 4, 44, 4, 2 + (w - 6) * reach, 20 + 46 * reach);
+    const double reach = 0.35 + 0.2 * std::min(n, 3);
+    QPainterPath jet(QPointF(6.5, 31));
+    jet.cubicTo(22, 4, 44, 4, 7 + (w - 14) * reach, 18 + 40 * reach);
     if (n <= 3) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(60, 140, 210), 9, Qt::SolidLine, Qt::RoundCap));
@@ -422,23 +453,25 @@ void spray(QPainter& p, double w, double h, int n)
     for (int i = 0; i < drops; ++i) {
         const double t = 0.35 + 0.65 * i / std::max(1, drops - 1);
         const QPointF c = jet.pointAtPercent(std::min(1.0, t));
-        const double off = (i % 3 - 1) * (n == 4 ? 7 : 4);
+        const double off = (i % 3 - 1) * (n == 4 ? 5 : 4);
         oval(p, c.x() + off, c.y() + (i % 2 ? 4 : -3) + (n == 4 ? 6 : 0), 2.3, 3, kWaterLight, 0.7);
     }
 }
 
 void splash(QPainter& p, double w, double h, int n)
 {
-    const double cx = w / 2, cy = h - 8;
-    for (int i = 0; i < n; ++i) {
-        p.setPen(QPen(QColor(255, 255, 255, 230 - i * 60), 2.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(cx, cy), 8 + i * 8 + n * 2, 3 + i * 2.2);
-    }
-    if (n < 3) {
-        for (int d = -2; d <= 2; ++d)
-            oval(p, cx + d * 6, cy - 6 - (2 - std::abs(d)) * (n == 1 ? 4 : 2), 1.8, 2.4, kWaterLight, 0.7);
-    }
+    fitted(p, w / 2, h / 2, 0.88, 0, -1, [&] {
+        const double cx = w / 2, cy = h - 8;
+        for (int i = 0; i < n; ++i) {
+            p.setPen(QPen(QColor(255, 255, 255, 230 - i * 60), 2.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(cx, cy), 8 + i * 8 + n * 2, 3 + i * 2.2);
+        }
+        if (n < 3) {
+            for (int d = -2; d <= 2; ++d)
+                oval(p, cx + d * 6, cy - 5 - (2 - std::abs(d)) * (n == 1 ? 3 : 2), 1.8, 2.4, kWaterLight, 0.7);
+        }
+    });
 }
 
 void rock(QPainter& p, double w, double h)
@@ -474,7 +507,7 @@ void stripes(QPainter& p, const QPainterPath& clip, const std::vector<QLineF>& l
     p.restore();
 }
 
-void tiger(QPainter& p, double w, double h, const TigerPose& s)
+void tigerBody(QPainter& p, double w, const TigerPose& s)
 {
     const QColor coat(244, 148, 48), cream(255, 240, 214);
     const double dy = s.crouch;
@@ -482,7 +515,7 @@ void tiger(QPainter& p, double w, double h, const TigerPose& s)
     tail.cubicTo(4, 56, 4 + s.tail * 4, 34, 12 + s.tail * 6, 28);
     tube(p, tail, 5, coat);
     for (double lx : { 30.0, 72.0 })
-        limb(p, QPointF(lx, 70 + dy), QPointF(lx, 96), 10, coat.darker(108));
+        limb(p, QPointF(lx, 70 + dy), QPointF(lx, 93), 10, coat.darker(108));
     QPainterPath body;
     body.addRoundedRect(QRectF(18, 44 + dy, 66, 34), 16, 16);
     shape(p, body, coat);
@@ -490,20 +523,20 @@ void tiger(QPainter& p, double w, double h, const TigerPose& s)
                           { 26, 78 + dy, 30, 66 + dy }, { 70, 78 + dy, 66, 66 + dy } });
     oval(p, 60, 72 + dy, 16, 6, cream, 0);
     for (double lx : { 40.0, 80.0 })
-        limb(p, QPointF(lx, 70 + dy), QPointF(lx, 97), 10, coat);
+        limb(p, QPointF(lx, 70 + dy), QPointF(lx, 94), 10, coat);
     // arms holding the barbell
     const double hx = 84, hy = 36 + dy;
     if (s.barbell == 1 || s.barbell == 2) {
-        const double by = s.barbell == 1 ? 58 + dy : 6;
+        const double by = s.barbell == 1 ? 58 + dy : 11;
         limb(p, QPointF(70, 50 + dy), QPointF(74, by), 8, coat);
         limb(p, QPointF(92, 50 + dy), QPointF(96, by), 8, coat);
-        limb(p, QPointF(56, by), QPointF(w - 2, by), 4, kGrey, kLine * 0.8);
-        oval(p, 58, by, 5, 10, kBlack, kLine * 0.8);
-        oval(p, w - 6, by, 5, 10, kBlack, kLine * 0.8);
+        limb(p, QPointF(54, by), QPointF(w - 6, by), 4, kGrey, kLine * 0.8);
+        oval(p, 56, by, 5, 10, kBlack, kLine * 0.8);
+        oval(p, w - 8, by, 5, 10, kBlack, kLine * 0.8);
     } else if (s.barbell == 3) {
-        limb(p, QPointF(40, 94), QPointF(100, 94), 4, kGrey, kLine * 0.8);
-        oval(p, 42, 92, 5, 6, kBlack, kLine * 0.8);
-        oval(p, 98, 92, 5, 6, kBlack, kLine * 0.8);
+        limb(p, QPointF(40, 91), QPointF(100, 91), 4, kGrey, kLine * 0.8);
+        oval(p, 42, 89, 5, 6, kBlack, kLine * 0.8);
+        oval(p, 98, 89, 5, 6, kBlack, kLine * 0.8);
     }
     if (s.belly)
         limb(p, QPointF(76, 52 + dy), QPointF(66, 66 + dy), 8, coat);
@@ -538,6 +571,11 @@ void tiger(QPainter& p, double w, double h, const TigerPose& s)
         if (s.shake > 0)
             text(p, QRectF(24, 10, 30, 18), "ha", kRed, kWhite, 13);
     }
+}
+
+void tiger(QPainter& p, double w, double h, const TigerPose& s)
+{
+    fitted(p, w / 2, h / 2, 0.96, 0, 0, [&] { tigerBody(p, w, s); });
 }
 
 void tigerIdle(QPainter& p, double w, double h, int n)
