@@ -14,6 +14,10 @@ namespace {
 
 const QColor kBow(236, 96, 150);
 
+// Where the paws of a standing or sitting panda end: the rounded paw stays clear of the
+// canvas's bottom edge, on the line the frames stand on.
+constexpr double kPawY = 90.5;
+
 QPointF lerp(QPointF a, QPointF b, double k)
 {
     return a + (b - a) * k;
@@ -31,8 +35,8 @@ struct Pose {
     QPointF head { 50, 32 };
     double headTilt = 0;
     bool happy = false;
-    QPointF backLeg[2] { { 36, 72 }, { 32, 94 } };
-    QPointF frontLeg[2] { { 54, 72 }, { 58, 94 } };
+    QPointF backLeg[2] { { 36, 72 }, { 32, kPawY } };
+    QPointF frontLeg[2] { { 54, 72 }, { 58, kPawY } };
     QPointF backArm[2] { { 38, 56 }, { 30, 76 } };
     QPointF frontArm[2] { { 54, 56 }, { 62, 76 } };
     bool frontView = false; // facing the viewer: both arms in front of the body
@@ -114,9 +118,9 @@ Pose jumpPose(int n)
         pose.bodyRy = 15;
         pose.head = { 50, 46 };
         pose.backLeg[0] = { 32, 82 };
-        pose.backLeg[1] = { 22, 94 };
+        pose.backLeg[1] = { 22, kPawY };
         pose.frontLeg[0] = { 58, 82 };
-        pose.frontLeg[1] = { 68, 94 };
+        pose.frontLeg[1] = { 68, kPawY };
         pose.backArm[0] = { 34, 70 };
         pose.backArm[1] = { 14, 64 };
         pose.frontArm[0] = { 58, 70 };
@@ -125,12 +129,13 @@ Pose jumpPose(int n)
     return pose;
 }
 
-// Look-up frames: the head tilts further back each frame; at 3 a paw points at the sky.
+// Look-up frames: the head tilts further back each frame, settling a little onto the neck so
+// the ear stays inside the top edge; at 3 a paw points at the sky.
 Pose lookPose(int n)
 {
     Pose pose;
     pose.headTilt = -12.0 * n;
-    pose.head = QPointF(50 - n, 33 - n);
+    pose.head = QPointF(50 - n, 32 + n / 3.0);
     if (n == 3) {
         pose.frontArm[1] = { 72, 30 };
         pose.happy = false;
@@ -147,9 +152,9 @@ Pose frontPose(double k)
     pose.bodyRy = lerp(20, 17, k);
     pose.head = { 45, lerp(30, 44, k) };
     pose.backLeg[0] = { 36, lerp(72, 84, k) };
-    pose.backLeg[1] = lerp(QPointF(34, 94), QPointF(22, 92), k);
+    pose.backLeg[1] = lerp(QPointF(34, kPawY), QPointF(22, kPawY), k);
     pose.frontLeg[0] = { 54, lerp(72, 84, k) };
-    pose.frontLeg[1] = lerp(QPointF(56, 94), QPointF(68, 92), k);
+    pose.frontLeg[1] = lerp(QPointF(56, kPawY), QPointF(68, kPawY), k);
     pose.backArm[0] = { 27, lerp(56, 68, k) };
     pose.backArm[1] = lerp(QPointF(22, 76), QPointF(32, 84), k);
     pose.frontArm[0] = { 63, lerp(56, 68, k) };
@@ -171,7 +176,7 @@ void pawsToCheeks(Pose& pose)
 void wave(Pose& pose, bool high)
 {
     pose.happy = true;
-    pose.frontArm[1] = high ? QPointF(80, 30) : QPointF(84, 44);
+    pose.frontArm[1] = high ? QPointF(80, 30) : QPointF(80, 44);
 }
 
 // Panda 1 sits down over frames 1-9, smiles at 11, waves at 13 and holds its cheeks at 15.
@@ -202,6 +207,7 @@ Pose sitPose2(int n)
 
 void heart(QPainter& p, double w, double h)
 {
+    p.translate(0, -1); // the tip's outline keeps clear of the bottom edge
     const double cx = w / 2;
     QPainterPath path;
     path.moveTo(cx, h - 2);

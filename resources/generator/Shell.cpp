@@ -212,6 +212,7 @@ void car(QPainter& p, double w, double h, int stop, int frame)
 void boxPanda(QPainter& p, double w, double h, int n)
 {
     // 1 sits, 2 drinks from a bottle, 3 sits smiling, 4 waves
+    p.translate(0, -1); // the body's outline keeps clear of the bottom edge
     oval(p, w / 2, 76, 30, 22, kWhite);
     limb(p, QPointF(w / 2 - 24, 72), QPointF(w / 2 - 30, 90), 14, kBlack);
     const QPointF hand = n == 4 ? QPointF(w / 2 + 40, 34) : n == 2 ? QPointF(w / 2 + 6, 48) : QPointF(w / 2 + 30, 90);
@@ -227,6 +228,7 @@ void boxPanda(QPainter& p, double w, double h, int n)
 
 void bird(QPainter& p, double w, double h, int n)
 {
+    p.translate(0, -1.5); // the feet keep clear of the bottom edge
     oval(p, w / 2, h / 2 + 6, 16, 13, kYellow);
     QPainterPath wing;
     wing.moveTo(w / 2 + 2, h / 2 + 4);
@@ -374,8 +376,8 @@ void restPandaDay(QPainter& p, double w, double h, int n)
     limb(p, QPointF(w / 2 - 40, 110), QPointF(w / 2 - 56, 140), 22, kBlack);
     const QPointF hand = wave ? QPointF(w / 2 + 70, 60 + (n % 3) * 8) : QPointF(w / 2 + 56, 140);
     limb(p, QPointF(w / 2 + 40, 110), hand, 22, kBlack);
-    oval(p, w / 2 - 30, 156, 20, 10, kBlack);
-    oval(p, w / 2 + 30, 156, 20, 10, kBlack);
+    oval(p, w / 2 - 30, 152.5, 20, 10, kBlack);
+    oval(p, w / 2 + 30, 152.5, 20, 10, kBlack);
     pandaFace(p, w / 2, 56, 44, yawn);
     if (mouthOpen || yawn)
         oval(p, w / 2, 78, yawn ? 9 : 6, yawn ? 8 : 4, kRed, kLine * 0.7);
@@ -384,6 +386,7 @@ void restPandaDay(QPainter& p, double w, double h, int n)
 // The night panda asleep: breathing in and out, a Z drifting up.
 void restPandaNight(QPainter& p, double w, double h, int n)
 {
+    p.translate(1.5, 0); // the ear keeps clear of the left edge
     const double breathe = std::sin(n * M_PI / 5.5) * 2;
     oval(p, w / 2 + 8, 52 - breathe / 2, 34, 18 + breathe, kWhite);
     oval(p, w / 2 + 30, 62, 12, 8, kBlack);
@@ -432,6 +435,11 @@ void ground(QPainter& p, double w, double h)
 
 void snail(QPainter& p, double w, double h, int n)
 {
+    // a little smaller about the middle and nudged right and up, so the foot and the feeler
+    // keep clear of the edges
+    p.translate(w / 2 + 0.75, h / 2 - 0.5);
+    p.scale(0.88, 0.88);
+    p.translate(-w / 2, -h / 2);
     const double stretch = n == 2 ? 3 : 0;
     limb(p, QPointF(3, h - 4), QPointF(w - 6 + stretch * 0.3, h - 4), 6, QColor(200, 200, 140), kLine * 0.6);
     QPainterPath shell;
@@ -444,6 +452,7 @@ void snail(QPainter& p, double w, double h, int n)
 
 void ostrich(QPainter& p, double w, double h, int n)
 {
+    p.translate(0, -1); // the feet keep clear of the bottom edge
     const double a = n * 2 * M_PI / 7;
     limb(p, QPointF(30, 50), QPointF(30 + std::sin(a) * 10, h - 3), 3, kPink, kLine * 0.6);
     limb(p, QPointF(34, 50), QPointF(34 - std::sin(a) * 10, h - 3), 3, kPink, kLine * 0.6);
@@ -504,8 +513,8 @@ void shopPanda(QPainter& p, double w, double h, int n)
 {
     auto walker = [&](int step) {
         const double sw = step == 1 ? 10 : -10;
-        limb(p, QPointF(w / 2 - 14, 120), QPointF(w / 2 - 14 + sw, 156), 18, kBlack);
-        limb(p, QPointF(w / 2 + 14, 120), QPointF(w / 2 + 14 - sw, 156), 18, kBlack);
+        limb(p, QPointF(w / 2 - 14, 120), QPointF(w / 2 - 14 + sw, 153.5), 18, kBlack);
+        limb(p, QPointF(w / 2 + 14, 120), QPointF(w / 2 + 14 - sw, 153.5), 18, kBlack);
         oval(p, w / 2, 108, 40, 32, kWhite);
         limb(p, QPointF(w / 2 - 8, 96), QPointF(w / 2 - 30 - sw, 124), 16, kBlack);
         QPainterPath bag;

@@ -33,14 +33,16 @@ void pandaHead(QPainter& p, double cx, double cy, double r, bool happy, bool bli
     oval(p, cx + r * 0.62, cy + r * 0.28, r * 0.12, r * 0.07, QColor(250, 170, 180), 0);
 }
 
-// The title panda: 1 at rest, 2 and 3 waving its right arm at two heights.
+// The title panda: 1 at rest, 2 and 3 waving its right arm at two heights. The feet stand
+// just above the bottom edge; the raised paw and the wave marks over it keep clear of the
+// right edge.
 void titlePanda(QPainter& p, double w, double h, int n)
 {
     const double cx = w / 2;
-    limb(p, QPointF(cx - 26, 200), QPointF(cx - 34, 236), 30, kBlack);
-    limb(p, QPointF(cx + 26, 200), QPointF(cx + 34, 236), 30, kBlack);
-    oval(p, cx - 36, 238, 18, 10, kBlack);
-    oval(p, cx + 36, 238, 18, 10, kBlack);
+    limb(p, QPointF(cx - 26, 200), QPointF(cx - 34, 232.5), 30, kBlack);
+    limb(p, QPointF(cx + 26, 200), QPointF(cx + 34, 232.5), 30, kBlack);
+    oval(p, cx - 36, 237.5, 18, 10, kBlack);
+    oval(p, cx + 36, 237.5, 18, 10, kBlack);
     oval(p, cx, 168, 58, 60, kWhite);
     QPainterPath band;
     band.addRoundedRect(QRectF(cx - 56, 118, 112, 30), 14, 14);
@@ -48,11 +50,11 @@ void titlePanda(QPainter& p, double w, double h, int n)
     limb(p, QPointF(cx - 44, 134), QPointF(cx - 62, 190), 26, kBlack);
     const double angle = n == 1 ? 0 : n == 2 ? 1.0 : 1.4;
     const QPointF shoulder(cx + 44, 134);
-    const QPointF hand(shoulder.x() + 14 + std::sin(angle) * 24, shoulder.y() + std::cos(angle) * 56 - angle * 18);
+    const QPointF hand(shoulder.x() + 14 + std::sin(angle) * 15, shoulder.y() + std::cos(angle) * 56 - angle * 22);
     limb(p, shoulder, hand, 26, kBlack);
     if (n != 1)
         for (int i = 0; i < 2; ++i)
-            arc(p, hand.x() + 6, hand.y() - 6, 20 + i * 8, 20 + i * 8, 20, 50, 2);
+            arc(p, hand.x() + 2, hand.y() - 4, 20 + i * 8, 20 + i * 8, 55, 50, 2);
     pandaHead(p, cx, 70, 62, n != 1, false);
 }
 
