@@ -24,7 +24,8 @@ struct PigPose {
 void pig(QPainter& p, double w, double h, const PigPose& s, double scale = 1.0)
 {
     p.save();
-    p.translate(w / 2, h);
+    // 2 points up, with the legs a little shorter, so the feet keep clear of the bottom edge
+    p.translate(w / 2, h - 2);
     p.scale(scale, scale);
     p.translate(-45, -70);
     const double by = 38 - s.bob;
@@ -42,10 +43,10 @@ void pig(QPainter& p, double w, double h, const PigPose& s, double scale = 1.0)
     p.setPen(QPen(kPinkDark, kLine * 0.7, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(tail);
     for (double lx : { 30.0, 66.0 })
-        limb(p, QPointF(lx, by + 8), QPointF(lx, 66), 9, kPinkDark);
+        limb(p, QPointF(lx, by + 8), QPointF(lx, 64), 9, kPinkDark);
     oval(p, 52, by, 30, 20, kPink);
     for (double lx : { 38.0, 74.0 })
-        limb(p, QPointF(lx, by + 10), QPointF(lx, 67), 9, kPink);
+        limb(p, QPointF(lx, by + 10), QPointF(lx, 65), 9, kPink);
     const double hy = by - 8 + s.headDrop;
     QPainterPath ear1;
     ear1.moveTo(22, hy - 10);
@@ -99,6 +100,12 @@ void pigletEats(QPainter& p, double w, double h, int n)
 void motherPig(QPainter& p, double w, double h, int n, bool awake, double headUp, bool mouth, bool happy)
 {
     const double breathe = awake ? 0 : (n % 2 ? 1.2 : -0.6);
+    // a little smaller about the canvas centre, so snout, tail, legs and the highest z keep clear
+    // of the edges
+    p.save();
+    p.translate(w / 2, h / 2);
+    p.scale(0.955, 0.955);
+    p.translate(-w / 2, -h / 2);
     for (double lx : { 52.0, 84.0 })
         limb(p, QPointF(lx, 54), QPointF(lx + 8, 66), 10, kPinkDark);
     QPainterPath tail(QPointF(100, 44));
@@ -129,6 +136,7 @@ void motherPig(QPainter& p, double w, double h, int n, bool awake, double headUp
         for (int i = 0; i < 1 + (n - 1) % 4; ++i)
             text(p, QRectF(40 + i * 12, 18 - i * 6, 12, 12), "z", QColor(90, 120, 210), kWhite, 11 + i * 2);
     }
+    p.restore();
 }
 
 void motherPigIdle(QPainter& p, double w, double h, int n) { motherPig(p, w, h, n, false, 0, false, false); }
@@ -143,7 +151,11 @@ void motherPigEats(QPainter& p, double w, double h, int n)
 
 void food(QPainter& p, double w, double h, int n)
 {
-    if (n == 1) { // corn cob
+    if (n == 1) { // corn cob, a little smaller and left of centre so the leaf keeps clear of the edge
+        p.save();
+        p.translate(w / 2 - 2, h / 2);
+        p.scale(0.9, 0.9);
+        p.translate(-w / 2, -h / 2);
         rotated(p, w / 2, h / 2, -30, [&] {
             oval(p, w / 2, h / 2, 11, 6, kYellow);
             for (int i = -2; i <= 2; ++i)
@@ -153,11 +165,17 @@ void food(QPainter& p, double w, double h, int n)
             leaf.closeSubpath();
             shape(p, leaf, kGreen, kLine * 0.7);
         });
-    } else if (n == 2) { // apple
+        p.restore();
+    } else if (n == 2) { // apple, a little smaller about the centre so stem and bottom keep clear
+        p.save();
+        p.translate(w / 2, h / 2);
+        p.scale(0.9, 0.9);
+        p.translate(-w / 2, -h / 2);
         oval(p, w / 2, h / 2 + 2, 9, 8.5, kRed);
         limb(p, QPointF(w / 2, h / 2 - 5), QPointF(w / 2 + 1, h / 2 - 10), 2, kBrown, 0.7);
         oval(p, w / 2 + 5, h / 2 - 8, 4, 2, kGreen, 0.7);
         oval(p, w / 2 - 3, h / 2, 2, 3, QColor(255, 255, 255, 120), 0);
+        p.restore();
     } else { // watermelon slice
         QPainterPath slice;
         slice.moveTo(3, 8);
@@ -188,6 +206,12 @@ struct SwanPose {
 
 void swan(QPainter& p, double w, double h, const SwanPose& s, bool faceRight)
 {
+    // a little smaller about the canvas centre: the raised head, the beak and the water ring keep
+    // clear of the edges in every pose
+    p.save();
+    p.translate(w / 2, h / 2);
+    p.scale(0.98, 0.98);
+    p.translate(-w / 2, -h / 2);
     auto body = [&] {
         // water ring under the swan
         oval(p, 46, 78, 40, 6, kWaterLight, kLine * 0.6);
@@ -234,6 +258,7 @@ void swan(QPainter& p, double w, double h, const SwanPose& s, bool faceRight)
         mirrored(p, w, body);
     else
         body();
+    p.restore();
 }
 
 void swanIdle(QPainter& p, double w, double h, int n)
@@ -265,7 +290,7 @@ void swanTap(QPainter& p, double w, double h, int n)
 
 void ripples(QPainter& p, double w, double h, int n)
 {
-    const double cx = w / 2, cy = h / 2 + 2;
+    const double cx = w / 2, cy = h / 2 + 0.5;
     if (n == 0) { // the calm zone: a faint glint only
         p.setPen(QPen(QColor(255, 255, 255, 90), 1.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(cx - 10, cy), QPointF(cx + 6, cy));
@@ -276,7 +301,8 @@ void ripples(QPainter& p, double w, double h, int n)
         const int alpha = 230 - i * 50 - n * 15;
         p.setPen(QPen(QColor(255, 255, 255, std::max(alpha, 60)), 2.0));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(cx, cy), std::min(r, w / 2 - 2), std::min(r * 0.36, h / 2 - 2));
+        // the outer rings flatten against the canvas and keep a margin of 1.5 points
+        p.drawEllipse(QPointF(cx, cy), std::min(r, w / 2 - 2.6), std::min(r * 0.36, h - cy - 2.6));
     }
     if (n < 3) {
         for (int d = -1; d <= 1; ++d)
@@ -296,10 +322,13 @@ struct SheepPose {
 
 void sheep(QPainter& p, double w, double h, const SheepPose& s)
 {
+    // a point up and a point back from the head's side: the hooves and the face keep clear
+    p.save();
+    p.translate(-1, -1);
     mirrored(p, w, [&] {
         const QColor face(80, 76, 86);
         for (double lx : { 30.0, 60.0 })
-            limb(p, QPointF(lx, 50), QPointF(lx, 72), 6, face);
+            limb(p, QPointF(lx, 50), QPointF(lx, 70.5), 6, face);
         QPainterPath wool;
         for (int i = 0; i < 9; ++i) {
             const double a = i * 2 * M_PI / 9;
@@ -308,11 +337,11 @@ void sheep(QPainter& p, double w, double h, const SheepPose& s)
         wool.addEllipse(QPointF(50, 44), 26, 15);
         shape(p, merged(wool), kWhite);
         for (double lx : { 38.0, 68.0 })
-            limb(p, QPointF(lx, 54), QPointF(lx, 73), 6, face);
-        const double hx = 16 - s.headDown * 4, hy = 30 + s.headDown * 30;
+            limb(p, QPointF(lx, 54), QPointF(lx, 71.5), 6, face);
+        const double hx = 16 - s.headDown * 3, hy = 30 + s.headDown * 30;
         if (s.headDown > 0.9) {
             for (int i = -1; i <= 1; ++i)
-                limb(p, QPointF(hx - 4 + i * 4, 74), QPointF(hx - 6 + i * 5, 64), 2.2, kGreen, 0.7);
+                limb(p, QPointF(hx - 4 + i * 4, 73), QPointF(hx - 5.5 + i * 4.5, 63), 2.2, kGreen, 0.7);
         }
         rotated(p, hx, hy, s.tilt - s.headDown * 20, [&] {
             oval(p, hx + 8, hy - 8, 5 + s.ear, 3, face, kLine * 0.8);
@@ -332,9 +361,10 @@ void sheep(QPainter& p, double w, double h, const SheepPose& s)
         });
         if (s.mouth > 0.9) {
             for (int i = 0; i < 3; ++i)
-                arc(p, hx - 12, hy + 4, 5 + i * 4, 5 + i * 4, 140, 80, 1.4);
+                arc(p, hx - 7.5, hy + 9, 2.5 + i * 2.4, 2.5 + i * 2.4, 145, 70, 1.4);
         }
     });
+    p.restore();
 }
 
 void sheepIdle(QPainter& p, double w, double h, int n)
@@ -367,15 +397,23 @@ void sheepGrazes(QPainter& p, double w, double h, int n)
 
 void worm(QPainter& p, double w, double h, int n)
 {
+    // a little smaller about the canvas centre, with a lower hump and a shorter feeler, so the
+    // raised head and the tail keep clear of the edges
+    p.save();
+    p.translate(w / 2, h / 2);
+    p.scale(0.9, 0.9);
+    p.translate(-w / 2 - 0.5, -h / 2);
     const double phase = (n - 1) * M_PI / 2;
+    const double hump = 2.2;
     for (int i = 5; i >= 0; --i) {
         const double x = 6 + i * 4.2 + std::cos(phase) * 0.8 * (i / 5.0);
-        const double y = h - 5 - std::max(0.0, std::sin(phase + i * 0.9)) * 3.5;
+        const double y = h - 5 - std::max(0.0, std::sin(phase + i * 0.9)) * hump;
         oval(p, x, y, 3.6, 3.6, i == 0 ? kGreenLight : kGreen, kLine * 0.5);
     }
-    const double hy = h - 5 - std::max(0.0, std::sin(phase)) * 3.5;
+    const double hy = h - 5 - std::max(0.0, std::sin(phase)) * hump;
     dotEye(p, 4.8, hy - 1, 1);
-    line(p, QPointF(6, hy - 3), QPointF(4, hy - 6.5), 0.7);
+    line(p, QPointF(6, hy - 3), QPointF(4.2, hy - 5.6), 0.7);
+    p.restore();
 }
 
 // ---- cow (faces left) ------------------------------------------------------------------
@@ -395,13 +433,19 @@ struct CowPose {
 void cow(QPainter& p, double w, double h, const CowPose& s)
 {
     const QColor patch = kBlack;
+    // a little smaller about the canvas centre and 1.5 points up, so head, tail and hooves keep clear
+    // of the edges; rear and head move by under 2 points, so the touch zones over them still fit
+    p.save();
+    p.translate(w / 2, h / 2 - 1.5);
+    p.scale(0.97, 0.97);
+    p.translate(-w / 2, -h / 2);
     // tail
     QPainterPath tail(QPointF(116, 36));
-    tail.quadTo(126 + s.tail * 4, 50, 122 + s.tail * 6, 66);
+    tail.quadTo(126 + s.tail * 3, 50, 122 + s.tail * 4, 66);
     tube(p, tail, 3, kWhite, kLine * 0.7);
-    oval(p, 122 + s.tail * 6, 68, 3, 4, patch, 0.8);
+    oval(p, 122 + s.tail * 4, 68, 3, 4, patch, 0.8);
     for (double lx : { 42.0, 100.0 })
-        limb(p, QPointF(lx, 56), QPointF(lx, 86), 9, kGreyLight);
+        limb(p, QPointF(lx, 56), QPointF(lx, 84), 9, kGreyLight);
     // udder and the milking
     oval(p, 96, 63, 10, 6, kPink);
     for (int t = 0; t < 3; ++t)
@@ -438,11 +482,11 @@ void cow(QPainter& p, double w, double h, const CowPose& s)
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
     for (double lx : { 50.0, 110.0 })
-        limb(p, QPointF(lx, 58), QPointF(lx, 87), 9, kWhite);
-    oval(p, 50, 87, 5, 2.5, patch, 0.7);
-    oval(p, 110, 87, 5, 2.5, patch, 0.7);
+        limb(p, QPointF(lx, 58), QPointF(lx, 85), 9, kWhite);
+    oval(p, 50, 85, 5, 2.5, patch, 0.7);
+    oval(p, 110, 85, 5, 2.5, patch, 0.7);
     // head, lowered towards the grass
-    const double hx = 24 - s.headDown * 6, hy = 28 + s.headDown * 38;
+    const double hx = 24 - s.headDown * 3, hy = 28 + s.headDown * 38;
     QPainterPath neck(QPointF(42, 36));
     neck.lineTo(hx + 6, hy);
     tube(p, neck, 18, kWhite, kLine);
@@ -450,7 +494,7 @@ void cow(QPainter& p, double w, double h, const CowPose& s)
         for (int i = -1; i <= 1; ++i)
             limb(p, QPointF(hx - 2 + i * 5, 89), QPointF(hx - 4 + i * 6, 78), 2.4, kGreen, 0.7);
     }
-    rotated(p, hx, hy, -s.headDown * 30, [&] {
+    rotated(p, hx, hy, -s.headDown * 20, [&] {
         limb(p, QPointF(hx - 6, hy - 12), QPointF(hx - 12, hy - 20), 4, kTan, kLine * 0.7);
         limb(p, QPointF(hx + 6, hy - 12), QPointF(hx + 10, hy - 21), 4, kTan, kLine * 0.7);
         oval(p, hx + 14, hy - 8 - s.ear, 7, 3.5, kWhite, kLine * 0.8);
@@ -466,9 +510,10 @@ void cow(QPainter& p, double w, double h, const CowPose& s)
             arc(p, hx - 2, hy + 14, 4, 2, 180, 180, 1.2);
         if (s.grassInMouth) {
             for (int i = 0; i < 3; ++i)
-                limb(p, QPointF(hx - 4, hy + 15), QPointF(hx - 12 + i * 3, hy + 22), 2, kGreen, 0.6);
+                limb(p, QPointF(hx - 4, hy + 15), QPointF(hx - 12 + i * 3, hy + 20), 2, kGreen, 0.6);
         }
     });
+    p.restore();
 }
 
 void cowIdle(QPainter& p, double w, double h, int n)
@@ -520,11 +565,17 @@ struct RooPose {
 
 void kangaroo(QPainter& p, double w, double h, const RooPose& s)
 {
+    // a little smaller about the canvas centre and 1.5 points down: the ears keep clear of the top
+    // in the hop, the feet and the tail of the bottom
+    p.save();
+    p.translate(w / 2, h / 2 + 1.5);
+    p.scale(0.96, 0.96);
+    p.translate(-w / 2, -h / 2);
     const double dy = -s.lift + s.crouch;
     const QColor fur = kBrownLight, belly = kTan;
-    // tail and feet
+    // tail, its tip resting on the ground, and feet
     QPainterPath tail(QPointF(62, 82 + dy));
-    tail.quadTo(84, 94 + dy, 96, 106);
+    tail.quadTo(83, 94 + dy, 94, 105);
     tube(p, tail, 9, fur);
     QPainterPath foot;
     foot.addRoundedRect(QRectF(30, 100 + dy * 0.3 - s.lift * 0.7, 34, 8), 4, 4);
@@ -569,8 +620,10 @@ void kangaroo(QPainter& p, double w, double h, const RooPose& s)
         oval(p, paw.x() - 1, paw.y() - 4, 5, 2.5, kGreen, kLine * 0.6);
     // head
     const double hx = 36, hy = 26 + dy;
-    oval(p, hx + 10, hy - 14 - s.ear, 4, 10, fur);
-    oval(p, hx + 4, hy - 15, 4, 10, fur);
+    // the ears lie back as the kangaroo rises in the hop
+    const double earBack = std::min(85.0, s.lift * 7);
+    rotated(p, hx + 10, hy - 6, earBack, [&] { oval(p, hx + 10, hy - 14 - s.ear, 4, 10, fur); });
+    rotated(p, hx + 4, hy - 7, earBack, [&] { oval(p, hx + 4, hy - 15, 4, 10, fur); });
     QPainterPath head;
     head.addEllipse(QPointF(hx, hy), 11, 10);
     head.addEllipse(QPointF(hx - 10, hy + 4), 8, 6);
@@ -583,6 +636,7 @@ void kangaroo(QPainter& p, double w, double h, const RooPose& s)
         oval(p, hx - 8, hy + 6, 4, 3, belly, kLine * 0.6);
     else
         arc(p, hx - 12, hy + 6, 3, 2, 200, 140, 1.2);
+    p.restore();
 }
 
 void roo(QPainter& p, double w, double h, int variant, int n)
@@ -632,7 +686,7 @@ void registerFarm(Registry& r)
     r.addFrames("zhux", food);
     r.addFrames("e", swanIdle);
     r.addFrames("e_", swanTap);
-    r.add("xingxing.png", [](QPainter& p, double w, double h) { star(p, w / 2, h / 2 + 0.5, w / 2 - 1, kYellow); });
+    r.add("xingxing.png", [](QPainter& p, double w, double h) { star(p, w / 2, h / 2 + 0.5, w / 2 - 2, kYellow); });
     r.add("shuiwenClk.png", [](QPainter& p, double w, double h) { ripples(p, w, h, 0); });
     r.addFrames("shuiwen", ripples);
     r.addFrames("mianyang", sheepIdle);
