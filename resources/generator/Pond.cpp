@@ -2,7 +2,10 @@
 
 #include "resources/generator/Art.h"
 
+#include <QImage>
+
 #include <cmath>
+#include <functional>
 
 namespace art {
 
@@ -14,42 +17,62 @@ const QColor kCroc(92, 160, 84);
 
 // ---- hippo (faces left, standing in water) ------------------------------------------------
 
+// Draws `fn` on a layer of its own and lays that down with `water` taken out of it, so the cut
+// edge is as smooth as any outline (a clip path would cut it pixel by pixel).
+void underWater(QPainter& p, const QPainterPath& water, const std::function<void(QPainter&)>& fn)
+{
+    QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter q(&layer);
+    q.setRenderHints(p.renderHints());
+    q.setTransform(p.combinedTransform());
+    fn(q);
+    q.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    q.fillPath(water, Qt::black);
+    q.end();
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(0, 0), layer);
+    p.restore();
+}
+
 void hippo(QPainter& p, double w, double h, double mouth, double lookUp, double lookRight, bool happy,
     double ear, bool surprised)
 {
-    oval(p, 74, 44, 40, 24, kHippo);
-    const double hx = 36, hy = 40 - lookUp * 4;
-    oval(p, hx + 10, hy - 20, 5, 5 + ear, kHippo);
-    oval(p, hx + 26, hy - 18, 5, 5 - ear * 0.5, kHippo);
-    // head with a jaw that opens
-    QPainterPath upper;
-    upper.addEllipse(QPointF(hx + 16, hy - 6), 18, 15);
-    upper.addEllipse(QPointF(hx, hy - mouth * 6), 24, 14);
-    shape(p, merged(upper), kHippo);
-    if (mouth > 0) {
-        QPainterPath inside;
-        inside.addEllipse(QPointF(hx + 2, hy + 6), 20, 4 + mouth * 8);
-        shape(p, inside, kRed, kLine * 0.8);
-        oval(p, hx - 8, hy + 2, 2.5, 4, kWhite, 0.7);
-        oval(p, hx + 12, hy + 2, 2.5, 4, kWhite, 0.7);
-    }
-    oval(p, hx + 2, hy + 10 + mouth * 6, 20, 6, kHippo.lighter(108), kLine);
-    oval(p, hx - 12, hy - 6 - mouth * 6, 2.4, 1.8, kInk, 0);
-    oval(p, hx - 4, hy - 7 - mouth * 6, 2.4, 1.8, kInk, 0);
-    const double er = surprised ? 4.5 : 3.6;
-    eye(p, hx + 14, hy - 14 - mouth * 3, er, happy, lookRight, -lookUp);
-    eye(p, hx + 24, hy - 13 - mouth * 3, er, happy, lookRight, -lookUp);
-    // the water line in front
-    QPainterPath water;
-    water.moveTo(0, h);
+    // It stands in the page's pond: below the wavy water line nothing of it is drawn, so the
+    // pond itself is the water around the body, with no shape or outline of its own.
+    QPainterPath water(QPointF(0, h + 10));
     water.lineTo(0, 62);
-    for (double x = 0; x <= w; x += 10)
+    for (double x = 0; x < w; x += 10)
         water.quadTo(x + 5, 58 + (int(x / 10) % 2) * 2, x + 10, 62);
-    water.lineTo(w, h);
+    water.lineTo(w, h + 10);
     water.closeSubpath();
-    shape(p, water, QColor(92, 172, 226, 220), kLine * 0.7);
+    underWater(p, water, [&](QPainter& p) {
+        oval(p, 74, 44, 40, 24, kHippo);
+        const double hx = 36, hy = 40 - lookUp * 4;
+        oval(p, hx + 10, hy - 20, 5, 5 + ear, kHippo);
+        oval(p, hx + 26, hy - 18, 5, 5 - ear * 0.5, kHippo);
+        // head with a jaw that opens
+        QPainterPath upper;
+        upper.addEllipse(QPointF(hx + 16, hy - 6), 18, 15);
+        upper.addEllipse(QPointF(hx, hy - mouth * 6), 24, 14);
+        shape(p, merged(upper), kHippo);
+        if (mouth > 0) {
+            QPainterPath inside;
+            inside.addEllipse(QPointF(hx + 2, hy + 6), 20, 4 + mouth * 8);
+            shape(p, inside, kRed, kLine * 0.8);
+            oval(p, hx - 8, hy + 2, 2.5, 4, kWhite, 0.7);
+            oval(p, hx + 12, hy + 2, 2.5, 4, kWhite, 0.7);
+        }
+        oval(p, hx + 2, hy + 10 + mouth * 6, 20, 6, kHippo.lighter(108), kLine);
+        oval(p, hx - 12, hy - 6 - mouth * 6, 2.4, 1.8, kInk, 0);
+        oval(p, hx - 4, hy - 7 - mouth * 6, 2.4, 1.8, kInk, 0);
+        const double er = surprised ? 4.5 : 3.6;
+        eye(p, hx + 14, hy - 14 - mouth * 3, er, happy, lookRight, -lookUp);
+        eye(p, hx + 24, hy - 13 - mouth * 3, er, happy, lookRight, -lookUp);
+    });
     p.setPen(QPen(QColor(255, 255, 255, 180), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(20, 70), QPointF(36, 70));
+    p.drawLine(QPointF(8, 70), QPointF(22, 70));
     p.drawLine(QPointF(80, 72), QPointF(100, 72));
 }
 
@@ -70,7 +93,7 @@ void hippoWatches(QPainter& p, double w, double h, int n)
 void lilyPad(QPainter& p, double w, double h)
 {
     QPainterPath pad;
-    pad.addEllipse(QRectF(2, 3, w - 4, h - 6));
+    pad.addEllipse(QRectF(2.5, 3, w - 5, h - 6));
     QPainterPath notch;
     notch.moveTo(w / 2, h / 2);
     notch.lineTo(w - 2, 2);
@@ -87,23 +110,25 @@ void frog(QPainter& p, double w, double h, int pose, int eat)
 {
     // pose: 0 sitting, 1 leaping, 2 croaking; eat: 0 none, 1 tongue out, 2 tongue back with bug,
     // 3 chewing, 4 happy
-    const double cx = 20, cy = 24;
+    const double cx = 21, cy = 21.5;
     if (pose == 1) {
-        rotated(p, cx, cy, -25, [&] {
-            limb(p, QPointF(cx - 6, cy + 4), QPointF(cx - 20, cy + 10), 5, kFrog);
-            limb(p, QPointF(cx - 6, cy + 6), QPointF(cx - 18, cy + 14), 5, kFrog);
-            oval(p, cx + 2, cy, 13, 8, kFrog);
-            limb(p, QPointF(cx + 10, cy + 4), QPointF(cx + 18, cy + 8), 4, kFrog);
-            oval(p, cx + 8, cy - 8, 4.5, 4.5, kFrog);
-            eye(p, cx + 8, cy - 8, 2.8, false, 1, 0);
+        const double lx = cx - 1, ly = cy - 3.5;
+        // in the air, a little above where it sits, hind legs stretched back
+        rotated(p, lx, ly, -22, [&] {
+            limb(p, QPointF(lx - 6, ly + 4), QPointF(lx - 17, ly + 3.5), 5, kFrog);
+            limb(p, QPointF(lx - 6, ly + 6), QPointF(lx - 14.5, ly + 7.5), 5, kFrog);
+            oval(p, lx + 2, ly, 13, 8, kFrog);
+            limb(p, QPointF(lx + 10, ly + 4), QPointF(lx + 17.5, ly + 8), 4, kFrog);
+            oval(p, lx + 8, ly - 8, 4.5, 4.5, kFrog);
+            eye(p, lx + 8, ly - 8, 2.8, false, 1, 0);
         });
         return;
     }
-    oval(p, cx - 10, cy + 8, 8, 4.5, kFrog);
+    oval(p, cx - 10, cy + 7, 8, 4, kFrog);
     oval(p, cx, cy + 1, 14, 10, kFrog);
     oval(p, cx + 2, cy + 5, 8, 5, QColor(210, 236, 150), 0);
-    limb(p, QPointF(cx + 8, cy + 6), QPointF(cx + 12, cy + 11), 3.5, kFrog);
-    oval(p, cx + 13, cy + 11, 3, 1.5, kFrog, kLine * 0.6);
+    limb(p, QPointF(cx + 8, cy + 6), QPointF(cx + 12, cy + 10), 3.5, kFrog);
+    oval(p, cx + 13, cy + 10, 3, 1.5, kFrog, kLine * 0.6);
     oval(p, cx - 2, cy - 9, 5, 5, kFrog);
     oval(p, cx + 8, cy - 9, 5, 5, kFrog);
     eye(p, cx - 2, cy - 9, 3.2, eat == 4, 0.6, 0);
@@ -111,11 +136,11 @@ void frog(QPainter& p, double w, double h, int pose, int eat)
     if (pose == 2) // croak: throat sac
         oval(p, cx + 8, cy + 2, 5, 4, QColor(236, 230, 160), kLine * 0.6);
     if (eat == 1) {
-        limb(p, QPointF(cx + 12, cy - 1), QPointF(w - 3, 3), 2.4, kPinkDark, 0.6);
-        oval(p, w - 3, 3, 2.2, 2.2, kPinkDark, 0.6);
+        limb(p, QPointF(cx + 12, cy - 1), QPointF(w - 4.5, 4.5), 2.4, kPinkDark, 0.6);
+        oval(p, w - 4.5, 4.5, 2.2, 2.2, kPinkDark, 0.6);
     } else if (eat == 2) {
-        limb(p, QPointF(cx + 12, cy - 1), QPointF(cx + 18, cy - 6), 2.4, kPinkDark, 0.6);
-        oval(p, cx + 19, cy - 7, 2.4, 2, kBlack, 0.6);
+        limb(p, QPointF(cx + 12, cy - 1), QPointF(cx + 17, cy - 6), 2.4, kPinkDark, 0.6);
+        oval(p, cx + 18, cy - 7, 2.4, 2, kBlack, 0.6);
     } else if (eat == 3) {
         oval(p, cx + 10, cy + 1, 4, 3, kFrog.lighter(115), kLine * 0.6);
     }
@@ -124,13 +149,18 @@ void frog(QPainter& p, double w, double h, int pose, int eat)
 
 void insect(QPainter& p, double w, double h)
 {
-    // a little bee, facing left
+    // a little bee, facing left, at 0.9 about the middle of its canvas
+    p.save();
+    p.translate(w / 2, h / 2);
+    p.scale(0.9, 0.9);
+    p.translate(-w / 2, -h / 2);
     oval(p, 9, 4, 3, 2.6, QColor(230, 240, 255, 220), 0.8);
-    oval(p, 12, 4, 3, 2.4, QColor(230, 240, 255, 220), 0.8);
+    oval(p, 11.6, 4, 3, 2.4, QColor(230, 240, 255, 220), 0.8);
     oval(p, 9, 9, 5, 3.6, kYellow, 0.9);
     limb(p, QPointF(9, 6), QPointF(9, 12), 1.4, kBlack, 0);
-    oval(p, 3.6, 8.6, 2.6, 2.6, kBlack, 0.6);
-    oval(p, 3, 8, 0.7, 0.7, kWhite, 0);
+    oval(p, 4, 8.6, 2.6, 2.6, kBlack, 0.6);
+    oval(p, 3.4, 8, 0.7, 0.7, kWhite, 0);
+    p.restore();
 }
 
 // ---- crocodile (faces left) -----------------------------------------------------------------
@@ -139,6 +169,9 @@ void crocodile(QPainter& p, double w, double h, int n)
 {
     static const double open[] = { 0, 0.4, 1, 0, 0.8, 0 };
     const double jaw = open[n - 1];
+    // drawn a point left and a point and a half up: feet and tail clear of the edges
+    p.save();
+    p.translate(-1, -1.5);
     // tail and back
     QPainterPath body;
     body.moveTo(44, 42);
@@ -157,7 +190,7 @@ void crocodile(QPainter& p, double w, double h, int n)
         shape(p, ridge, kCroc.darker(115), kLine * 0.6);
     }
     for (double lx : { 62.0, 108.0 })
-        limb(p, QPointF(lx, 48), QPointF(lx - 4, 57), 6, kCroc);
+        limb(p, QPointF(lx, 48), QPointF(lx - 4, 56), 6, kCroc);
     oval(p, 84, 48, 30, 5, QColor(214, 226, 150), 0);
     // head and jaws, hinged at (50, 40)
     rotated(p, 50, 42, jaw * 22, [&] {
@@ -186,6 +219,7 @@ void crocodile(QPainter& p, double w, double h, int n)
     shape(p, lower, kCroc.lighter(108));
     if (n == 6)
         arc(p, 30, 44, 10, 4, 200, 140, 1.1);
+    p.restore();
 }
 
 // ---- eggs -----------------------------------------------------------------------------------
@@ -224,19 +258,21 @@ void crocEgg(QPainter& p, double w, double h, int kind, int n)
 {
     const QColor shell = kind == 1 ? QColor(250, 248, 236) : QColor(236, 240, 214);
     const double cx = w / 2, cy = h / 2 + 1;
-    const double tilt = n == 3 ? (kind == 1 ? -12 : 12) : 0;
-    rotated(p, cx, h - 2, tilt, [&] {
+    // the egg stands on (cx, h - 2.2) and rocks about a point above that, rolling on its round bottom
+    const double rx = 6.9, ry = 8.75, ey = h - 2.2 - ry;
+    const double tilt = n == 3 ? (kind == 1 ? -10 : 10) : 0;
+    rotated(p, cx, ey + ry - 5, tilt, [&] {
         if (n >= 4) {
-            babyCroc(p, cx, cy - 3 - (n == 5 ? 2 : 0), 1.0, n == 5);
-            lowerShell(p, cx, cy - 1, 7.5, cy + 10, 2, shell);
+            babyCroc(p, cx + 1, cy - 3 - (n == 5 ? 2 : 0), 0.95, n == 5);
+            lowerShell(p, cx, cy - 1, 6.3, cy + 10, 2, shell);
             return;
         }
-        shape(p, eggPath(cx, cy, 7.5, 9.5), shell, kLine * 0.7);
+        shape(p, eggPath(cx, ey, rx, ry), shell, kLine * 0.7);
         if (kind == 2)
             for (const auto& d : { QPointF(-3, -4), QPointF(2, 1), QPointF(-2, 4), QPointF(3, -6) })
-                oval(p, cx + d.x(), cy + d.y(), 1.2, 1.2, QColor(150, 170, 110), 0);
+                oval(p, cx + d.x(), ey + d.y(), 1.2, 1.2, QColor(150, 170, 110), 0);
         if (n >= 2)
-            crack(p, cx - 6, cy - 1, 12, n == 2 ? 1.5 : 2.5);
+            crack(p, cx - 5.5, ey - 1, 11, n == 2 ? 1.5 : 2.5);
     });
 }
 
@@ -244,9 +280,9 @@ void crocEgg(QPainter& p, double w, double h, int kind, int n)
 void crocEgg3(QPainter& p, double w, double h, int n)
 {
     const QColor shell(250, 244, 226);
-    const double cx = w / 2, base = h - 1;
+    const double cx = w / 2, base = h - 2.5;
     if (n <= 3) {
-        const double wob = n == 3 ? 8 : 0;
+        const double wob = n == 3 ? 6 : 0;
         rotated(p, cx, base, wob, [&] {
             shape(p, eggPath(cx, base - 11, 9, 11), shell, kLine * 0.7);
             if (n >= 2)
@@ -256,17 +292,17 @@ void crocEgg3(QPainter& p, double w, double h, int n)
     }
     // baby standing in the lower shell, arms up on the last frame
     oval(p, cx, base - 18, 6, 6, kCroc, kLine * 0.7);
-    oval(p, cx - 5, base - 16, 5, 3, kCroc, kLine * 0.7);
+    oval(p, cx - 4.6, base - 16, 4.6, 3, kCroc, kLine * 0.7);
     dotEye(p, cx - 1, base - 20, 1.2);
     dotEye(p, cx + 3, base - 20, 1.2);
     arc(p, cx - 4, base - 16, 3, 1.6, 200, 140, 0.9);
     const double up = n == 5 ? -8 : -2;
-    limb(p, QPointF(cx - 4, base - 10), QPointF(cx - 9, base - 10 + up), 2.6, kCroc, kLine * 0.6);
-    limb(p, QPointF(cx + 4, base - 10), QPointF(cx + 9, base - 10 + up), 2.6, kCroc, kLine * 0.6);
+    limb(p, QPointF(cx - 4, base - 10), QPointF(cx - 8.3, base - 10 + up), 2.6, kCroc, kLine * 0.6);
+    limb(p, QPointF(cx + 4, base - 10), QPointF(cx + 8.3, base - 10 + up), 2.6, kCroc, kLine * 0.6);
     lowerShell(p, cx, base - 10, 9, base + 1, 2.5, shell);
     if (n == 5) {
-        star(p, 3.5, 5, 3, kYellow, 0.5);
-        star(p, w - 3.5, 7, 3, kYellow, 0.5);
+        star(p, 5, 5, 3, kYellow, 0.5);
+        star(p, w - 5, 7, 3, kYellow, 0.5);
     }
 }
 
