@@ -17,9 +17,11 @@ const QColor kCroc(92, 160, 84);
 
 // ---- hippo (faces left, standing in water) ------------------------------------------------
 
-// Draws `fn` on a layer of its own and lays that down with `water` taken out of it, so the cut
-// edge is as smooth as any outline (a clip path would cut it pixel by pixel).
-void underWater(QPainter& p, const QPainterPath& water, const std::function<void(QPainter&)>& fn)
+// Draws `fn` on a layer of its own and lays that down with everything below the wavy `surface`
+// taken out of it, so the cut edge is as smooth as any outline (a clip path would cut it pixel by
+// pixel). Where the drawing meets the surface, a band of the pond's light water marks the water
+// line; it is laid only over the drawing, so no line or shape shows on the pond around it.
+void underWater(QPainter& p, const QPainterPath& surface, double bottom, const std::function<void(QPainter&)>& fn)
 {
     QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -27,6 +29,13 @@ void underWater(QPainter& p, const QPainterPath& water, const std::function<void
     q.setRenderHints(p.renderHints());
     q.setTransform(p.combinedTransform());
     fn(q);
+    q.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    q.strokePath(surface, QPen(kWaterLight.darker(105), 3.4, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    QPainterPath water = surface;
+    const QRectF span = surface.boundingRect();
+    water.lineTo(span.right(), bottom);
+    water.lineTo(span.left(), bottom);
+    water.closeSubpath();
     q.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     q.fillPath(water, Qt::black);
     q.end();
@@ -41,13 +50,10 @@ void hippo(QPainter& p, double w, double h, double mouth, double lookUp, double 
 {
     // It stands in the page's pond: below the wavy water line nothing of it is drawn, so the
     // pond itself is the water around the body, with no shape or outline of its own.
-    QPainterPath water(QPointF(0, h + 10));
-    water.lineTo(0, 62);
+    QPainterPath surface(QPointF(0, 62));
     for (double x = 0; x < w; x += 10)
-        water.quadTo(x + 5, 58 + (int(x / 10) % 2) * 2, x + 10, 62);
-    water.lineTo(w, h + 10);
-    water.closeSubpath();
-    underWater(p, water, [&](QPainter& p) {
+        surface.quadTo(x + 5, 58 + (int(x / 10) % 2) * 2, x + 10, 62);
+    underWater(p, surface, h + 10, [&](QPainter& p) {
         oval(p, 74, 44, 40, 24, kHippo);
         const double hx = 36, hy = 40 - lookUp * 4;
         oval(p, hx + 10, hy - 20, 5, 5 + ear, kHippo);

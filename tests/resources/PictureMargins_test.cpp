@@ -144,3 +144,33 @@ TEST(PictureMargins, TheBundleBuildRefusesACutPictureAndNamesIt)
     EXPECT_TRUE(std::filesystem::exists(dir + "/bundle/back.png"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/bundle/xingxing-hd.png"));
 }
+
+// The hippo stands in the page's pond: below its wavy water line (at most 62 points down its
+// 80-point canvas) its pictures hold nothing but the white glints, so the pond itself is the water
+// around it, with no band, box or outline of its own.
+TEST(PictureMargins, TheHippoLeavesThePondShowingBelowItsWaterLine)
+{
+    int frames = 0;
+    for (const auto& e : manifest()) {
+        if (e.kind != EntryKind::Image || !(bundle::matchesPattern("hema#.png", e.name) || bundle::matchesPattern("hema_#.png", e.name)))
+            continue;
+        ++frames;
+        for (const std::string& file : { e.name, bundle::variantName(e) }) {
+            const auto bytes = bytesOf(e, file);
+            const QImage image = (bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage())
+                                     .convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(image.isNull()) << file;
+            const int scale = image.height() / e.height;
+            int shown = 0;
+            for (int y = 63 * scale; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb px = image.pixel(x, y);
+                    const bool glint = qRed(px) >= 200 && qGreen(px) >= 200 && qBlue(px) >= 200;
+                    shown += qAlpha(px) >= bundle::kDrawnAlpha && !glint;
+                }
+            }
+            EXPECT_EQ(shown, 0) << file << ": pixels below the water line that are not the pond's glints";
+        }
+    }
+    EXPECT_EQ(frames, 8);
+}
