@@ -190,6 +190,16 @@ void rotated(QPainter& p, double cx, double cy, double deg, const std::function<
     p.restore();
 }
 
+void fitted(QPainter& p, double cx, double cy, double k, double dx, double dy, const std::function<void()>& fn)
+{
+    p.save();
+    p.translate(cx + dx, cy + dy);
+    p.scale(k, k);
+    p.translate(-cx, -cy);
+    fn();
+    p.restore();
+}
+
 void mirrored(QPainter& p, double w, const std::function<void()>& fn)
 {
     p.save();

@@ -100,6 +100,9 @@ void text(QPainter& p, const QRectF& box, const QString& s, const QColor& fill, 
     double maxSize, int align = Qt::AlignCenter);
 // Runs `fn` with the painter rotated by `deg` around (cx, cy) and restores it.
 void rotated(QPainter& p, double cx, double cy, double deg, const std::function<void()>& fn);
+// Runs `fn` scaled by `k` about (cx, cy) and then moved by (dx, dy), and restores the painter. A
+// sprite's frames all go through the same fit, so they keep in step and stay on the anchor.
+void fitted(QPainter& p, double cx, double cy, double k, double dx, double dy, const std::function<void()>& fn);
 // Runs `fn` mirrored left-right inside a canvas of width w.
 void mirrored(QPainter& p, double w, const std::function<void()>& fn);
 // A rounded panel with a soft top highlight (buttons, signs, boards).

@@ -12,18 +12,6 @@ namespace {
 
 const QColor kDino(120, 190, 110);
 
-// Runs `fn` with the painter scaled by `s` about (cx, cy), then moved by (dx, dy). Each sprite
-// here keeps one such fit for all its frames, so it keeps its size and place while it animates.
-void fitted(QPainter& p, double cx, double cy, double s, double dx, double dy, const std::function<void()>& fn)
-{
-    p.save();
-    p.translate(cx + dx, cy + dy);
-    p.scale(s, s);
-    p.translate(-cx, -cy);
-    fn();
-    p.restore();
-}
-
 // ---- dinosaur (faces left) -------------------------------------------------------------
 
 void dinosaurBody(QPainter& p, double w, double roar, double headBack, int footUp, bool blink, double tail, bool dust)

@@ -9,18 +9,6 @@ namespace art {
 
 namespace {
 
-// Runs `fn` scaled by `k` about (cx, cy) and then moved by (dx, dy): every frame of a sprite
-// goes through the same one, so the frames keep in step and the sprite stays on its anchor.
-void fitted(QPainter& p, double cx, double cy, double k, double dx, double dy, const std::function<void()>& fn)
-{
-    p.save();
-    p.translate(cx + dx, cy + dy);
-    p.scale(k, k);
-    p.translate(-cx, -cy);
-    fn();
-    p.restore();
-}
-
 // ---- giraffe (faces left; one canvas, tall) --------------------------------------------
 
 void giraffeBody(QPainter& p, int n)
