@@ -7,6 +7,7 @@
 // that reaches the canvas edge ends in a straight cut on screen. Backgrounds, strips, buttons,
 // panels, word bubbles and banners are meant to fill their canvas and are left alone.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,12 +219,15 @@ inline constexpr int kDrawnAlpha = 26;
 
 inline constexpr const char* kSides[4] = { "left", "top", "right", "bottom" };
 
-// The sides of a w x h picture, in the order of kSides, whose outermost pixel line holds a drawn
-// pixel. alpha(x, y) answers a pixel's alpha, y downward.
+// Which sides, in the order of kSides.
+using Sides = std::array<bool, 4>;
+
+// The sides of a w x h picture whose outermost pixel line holds a drawn pixel. alpha(x, y)
+// answers a pixel's alpha, y downward.
 template <class Alpha>
-std::vector<std::string> cutSides(int w, int h, Alpha alpha)
+Sides cutSides(int w, int h, Alpha alpha)
 {
-    bool cut[4] = {};
+    Sides cut {};
     for (int y = 0; y < h; ++y) {
         cut[0] = cut[0] || alpha(0, y) >= kDrawnAlpha;
         cut[2] = cut[2] || alpha(w - 1, y) >= kDrawnAlpha;
@@ -232,12 +236,18 @@ std::vector<std::string> cutSides(int w, int h, Alpha alpha)
         cut[1] = cut[1] || alpha(x, 0) >= kDrawnAlpha;
         cut[3] = cut[3] || alpha(x, h - 1) >= kDrawnAlpha;
     }
-    std::vector<std::string> sides;
-    for (int i = 0; i < 4; ++i) {
-        if (cut[i])
-            sides.emplace_back(kSides[i]);
+    return cut;
+}
+
+// The names of the sides that are set, in the order of kSides.
+inline std::vector<std::string> sideNames(const Sides& sides)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i])
+            names.emplace_back(kSides[i]);
     }
-    return sides;
+    return names;
 }
 
 } // namespace bundle

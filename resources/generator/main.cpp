@@ -15,7 +15,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,22 +52,19 @@ bool writeIfChanged(const QImage& image, const QString& path)
 // "left edge" or "left and bottom edges"; empty when it keeps clear of all four.
 std::string cutEdges(const QImage& normal, const QImage& doubled)
 {
-    std::vector<std::string> cut;
+    bundle::Sides cut {};
     for (const QImage& image : { normal, doubled }) {
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         const auto alpha = [&](int x, int y) { return qAlpha(argb.pixel(x, y)); };
-        for (const std::string& side : bundle::cutSides(argb.width(), argb.height(), alpha))
-            cut.push_back(side);
+        const bundle::Sides sides = bundle::cutSides(argb.width(), argb.height(), alpha);
+        for (std::size_t i = 0; i < cut.size(); ++i)
+            cut[i] = cut[i] || sides[i];
     }
-    std::vector<std::string> sides;
-    for (const char* side : bundle::kSides) {
-        if (std::find(cut.begin(), cut.end(), side) != cut.end())
-            sides.emplace_back(side);
-    }
+    const std::vector<std::string> names = bundle::sideNames(cut);
     std::string edges;
-    for (std::size_t i = 0; i < sides.size(); ++i)
-        edges += (i == 0 ? "" : i + 1 == sides.size() ? " and " : ", ") + sides[i];
-    return edges.empty() ? edges : edges + (sides.size() == 1 ? " edge" : " edges");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        edges += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return edges.empty() ? edges : edges + (names.size() == 1 ? " edge" : " edges");
 }
 
 void loadFonts()

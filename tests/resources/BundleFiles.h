@@ -4,6 +4,7 @@
 
 #include "resources/generator/Manifest.h"
 
+#include <QImage>
 #include <minizip/unzip.h>
 
 #include <fstream>
@@ -78,6 +79,14 @@ inline std::optional<std::string> bytesOf(const bundle::ManifestEntry& e, const 
     if (!members || !members->count(name))
         return std::nullopt;
     return members->at(name);
+}
+
+// The picture of a manifest name (the entry's own or its variant's) decoded as PNG; a null
+// image when it is missing or does not decode.
+inline QImage pictureOf(const bundle::ManifestEntry& e, const std::string& name)
+{
+    const std::optional<std::string> bytes = bytesOf(e, name);
+    return bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage();
 }
 
 } // namespace bundletest

@@ -127,14 +127,11 @@ TEST(Bundle, ArchivesHoldOnlyTheirManifestMembersAtTheTopLevel)
 
 TEST(Bundle, PicturesDecodeAtTheirCanvasSize)
 {
-    auto decode = [](const std::optional<std::string>& bytes) {
-        return bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage();
-    };
     for (const auto& e : manifest()) {
         if (e.kind != bundle::EntryKind::Image)
             continue;
-        const QImage normal = decode(bytesOf(e, e.name));
-        const QImage doubled = decode(bytesOf(e, bundle::variantName(e)));
+        const QImage normal = bundletest::pictureOf(e, e.name);
+        const QImage doubled = bundletest::pictureOf(e, bundle::variantName(e));
         ASSERT_FALSE(normal.isNull()) << bundle::qualifiedName(e);
         ASSERT_FALSE(doubled.isNull()) << e.archive << " " << bundle::variantName(e);
         EXPECT_EQ(normal.size(), QSize(e.width, e.height)) << bundle::qualifiedName(e);

@@ -18,7 +18,6 @@
 
 using bundle::EntryKind;
 using bundle::PictureClass;
-using bundletest::bytesOf;
 using bundletest::manifest;
 
 namespace {
@@ -31,10 +30,12 @@ std::string joined(const std::vector<std::string>& parts)
     return text;
 }
 
+// The names of the sides whose outermost pixel line holds a drawn pixel.
 std::vector<std::string> cutSidesOf(const QImage& image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    return bundle::cutSides(argb.width(), argb.height(), [&](int x, int y) { return qAlpha(argb.pixel(x, y)); });
+    return bundle::sideNames(
+        bundle::cutSides(argb.width(), argb.height(), [&](int x, int y) { return qAlpha(argb.pixel(x, y)); }));
 }
 
 } // namespace
@@ -111,8 +112,7 @@ TEST(PictureMargins, CreaturesCharactersAndPropsAreDrawnInsideTheirCanvas)
         if (e.kind != EntryKind::Image || !bundle::mustBeWhole(e.name))
             continue;
         for (const std::string& file : { e.name, bundle::variantName(e) }) {
-            const auto bytes = bytesOf(e, file);
-            const QImage image = bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage();
+            const QImage image = bundletest::pictureOf(e, file);
             ASSERT_FALSE(image.isNull()) << file;
             ++checked;
             if (const auto sides = cutSidesOf(image); !sides.empty())
@@ -152,13 +152,12 @@ TEST(PictureMargins, TheHippoLeavesThePondShowingBelowItsWaterLine)
 {
     int frames = 0;
     for (const auto& e : manifest()) {
-        if (e.kind != EntryKind::Image || !(bundle::matchesPattern("hema#.png", e.name) || bundle::matchesPattern("hema_#.png", e.name)))
+        const bool hippo = bundle::matchesPattern("hema#.png", e.name) || bundle::matchesPattern("hema_#.png", e.name);
+        if (e.kind != EntryKind::Image || !hippo)
             continue;
         ++frames;
         for (const std::string& file : { e.name, bundle::variantName(e) }) {
-            const auto bytes = bytesOf(e, file);
-            const QImage image = (bytes ? QImage::fromData(QByteArray::fromStdString(*bytes), "PNG") : QImage())
-                                     .convertToFormat(QImage::Format_ARGB32);
+            const QImage image = bundletest::pictureOf(e, file).convertToFormat(QImage::Format_ARGB32);
             ASSERT_FALSE(image.isNull()) << file;
             const int scale = image.height() / e.height;
             int shown = 0;
